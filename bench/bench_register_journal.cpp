@@ -5,7 +5,7 @@
 #include "common/record_file.h"
 #include "register/daily_register.h"
 #include "register/daily_register_report.h"
-#include "register/register_journal.h"
+#include "register/register_verify.h"
 #include "register_cards.h"
 
 #include <QDir>

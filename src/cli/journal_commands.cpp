@@ -1,7 +1,7 @@
 #include "cli/cli_io.h"
 #include "cli/commands.h"
 #include "register/register_card.h"
-#include "register/register_journal.h"
+#include "register/register_verify.h"
 
 #include <QFileInfo>
 

@@ -116,30 +116,6 @@ QString annulmentText(const JournalEntry& annulment);
 
 } // namespace RegisterJournal
 
-// What `verify` finds: the chain, and every card of the year file against its last state in the journal.
-struct RegisterCheck
-{
-    int entries = 0;
-    int cards = 0;
-    QList<JournalProblem> brokenEntries;
-    struct Card
-    {
-        int place = 0;
-        QString number;
-        QString text; // what is wrong, in Italian
-    };
-    QList<Card> changedCards;
-
-    bool passed() const { return brokenEntries.isEmpty() && changedCards.isEmpty(); }
-    // One line per finding, for the batch tool and the window.
-    QStringList findings() const;
-};
-
-namespace RegisterVerify {
-// Under the year file's lock. A year without a journal has nothing to check: it passes with no entries.
-RegisterCheck check(const RawRecordFile& yearFile);
-} // namespace RegisterVerify
-
 // Writes one year's register and its journal together, while the year file is open and locked. A register written
 // before there were journals gets, on its first write, one "esistente" entry for each card it holds.
 class RegisterJournalWriter
@@ -177,4 +153,5 @@ private:
 struct RegisterRefusal
 {
     QString message;
+    int field = -1; // the RegisterCard field refused, or -1
 };

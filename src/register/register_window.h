@@ -4,7 +4,7 @@
 #include "common/record_window.h"
 #include "register/mail_registration.h"
 #include "register/register_card.h"
-#include "register/register_journal.h"
+#include "register/register_verify.h"
 
 #include <QTemporaryDir>
 #include <array>

@@ -2,7 +2,7 @@
 #include "common/errors.h"
 #include "common/record_file.h"
 #include "register/register_card.h"
-#include "register/register_journal.h"
+#include "register/register_verify.h"
 #include "support/test_support.h"
 
 #include <QCryptographicHash>
