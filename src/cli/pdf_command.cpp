@@ -1,31 +1,37 @@
 // plicario-cli pdf: any printed page of the program as a PDF file, with the same templates and painter as paper.
 #include "addresses/address_card.h"
 #include "cli/cli_io.h"
-#include "register/daily_register_pdf.h"
 #include "cli/commands.h"
 #include "cli/own_files.h"
 #include "common/errors.h"
 #include "labels/label_compose.h"
-#include "printing/label_settings.h"
+#include "labels/label_pages.h"
 #include "labels/label_sheet.h"
 #include "printing/envelope_settings.h"
+#include "printing/label_settings.h"
 #include "printing/report/report_painter.h"
 #include "printing/templates/envelope_template.h"
 #include "printing/templates/label_page_template.h"
-#include "labels/label_pages.h"
 #include "printing/templates/list_template.h"
 #include "printing/templates/register_card_template.h"
+#include "register/daily_register_pdf.h"
+#include "register/register_book.h"
 #include "register/register_card.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <iostream>
+#include <memory>
 
 namespace {
 
-const char* kPdfUsage = "Uso: pdf envelope N FILE.pdf | labels N | DA-A FILE.pdf | address-sheet N FILE.pdf | "
-                        "compose FILE.pdf [--tipo TESTO] [--first-slot N] | card ANNO N FILE.pdf | list TITOLO FILE.pdf | "
-                        "daily-register ANNO GG/MM/AAAA FILE.pdf";
+const char* kPdfUsage =
+    "Uso: pdf envelope N FILE.pdf | labels N | DA-A FILE.pdf | address-sheet N FILE.pdf | "
+    "compose FILE.pdf [--tipo TESTO] [--first-slot N] | card ANNO N FILE.pdf | list TITOLO FILE.pdf | "
+    "daily-register ANNO GG/MM/AAAA FILE.pdf\n"
+    "  card: N è il numero di protocollo come compare sulla scheda (ad esempio 102 o 102/2026), "
+    "non la posizione della scheda nel registro.";
 
 int recordNumber(const QString& text)
 {
@@ -61,7 +67,7 @@ AddressCard addressCard(const CliContext& ctx, const QString& number)
 void checkArgs(const CliContext& ctx, qsizetype count)
 {
     if (ctx.args.size() != count)
-        throw UsageError{QString::fromLatin1(kPdfUsage)};
+        throw UsageError{QString::fromUtf8(kPdfUsage)};
 }
 
 ReportTemplate envelope(const CliContext& ctx)
@@ -122,11 +128,38 @@ void composed(const CliContext& ctx)
     ReportPainter::writePdf(pages.source(sheets.count(), [&](int i) { return sheets.sheet(i); }), ctx.args[1]);
 }
 
+// The year's register, open under its lock. A register the book refuses to open is an error of the data (exit 1).
+std::unique_ptr<RegisterBook> openBook(const CliContext& ctx, const QString& year)
+{
+    try {
+        return std::make_unique<RegisterBook>(ctx.folder, year, batchToolAuthor());
+    } catch (const RegisterRefusal& refusal) {
+        throw ArchiveAccessError(refusal.message);
+    }
+}
+
+// The card of the register with protocol number N, read through the register book, as the register window prints it:
+// an annulled card shows its annulment.
 ReportTemplate registerCard(const CliContext& ctx)
 {
-    if (!RegisterYear::isValid(ctx.args[1]))
+    const QString& year = ctx.args[1];
+    const QString& number = ctx.args[2];
+    if (!RegisterYear::isValid(year))
         throw UsageError{QStringLiteral("L'anno del protocollo deve essere di quattro cifre.")};
-    const RegisterCard card = readRecord<RegisterFile>(RegisterYear::filePath(ctx.folder, ctx.args[1]), ctx.args[2]);
+    const auto notThere = [&] {
+        return UsageError{
+            QStringLiteral("Il protocollo %1 non esiste nel registro %2.").arg(Cli::echo(number.trimmed()), year)};
+    };
+    // A missing register holds no card and is not created.
+    if (!QFileInfo::exists(RegisterYear::filePath(ctx.folder, year)))
+        throw notThere();
+    const std::unique_ptr<RegisterBook> opened = openBook(ctx, year);
+    const RegisterBook& book = *opened;
+    const int place = book.placeOf(number);
+    if (place == 0)
+        throw notThere();
+    const RegisterCard card = book.card(place);
+    const std::optional<JournalEntry> annulment = book.annulmentOf(place);
     ReportTemplate tpl = RegisterCardTemplate::make();
     // The window's fields are named "txt" + the record's field.
     RegisterCardTemplate::fill(
@@ -135,26 +168,36 @@ ReportTemplate registerCard(const CliContext& ctx)
             const int index = RegisterCard::fieldIndex(QStringView(field).mid(3));
             return index < 0 ? QString() : card.value(index);
         },
-        QDateTime::currentDateTime());
+        book.now(),
+        annulment ? QStringLiteral("Registrazione %1").arg(RegisterJournal::annulmentText(*annulment)) : QString());
     return tpl;
 }
 
-// The day's register from the year's journal, as PDF/A for long-term keeping.
-void dailyRegister(const CliContext& ctx)
+// The day's register from the year's journal, as PDF/A for long-term keeping. A journal that is not whole still gives
+// its PDF, with the warning on the page, and exit code 1 with the warning on standard error.
+int dailyRegister(const CliContext& ctx)
 {
-    if (!RegisterYear::isValid(ctx.args[1]))
+    const QString& year = ctx.args[1];
+    if (!RegisterYear::isValid(year))
         throw UsageError{QStringLiteral("L'anno del protocollo deve essere di quattro cifre.")};
     const QDate day = QDate::fromString(ctx.args[2], QStringLiteral("dd/MM/yyyy"));
     if (!day.isValid())
         throw UsageError{QStringLiteral("Data non valida: %1 (GG/MM/AAAA).").arg(Cli::echo(ctx.args[2]))};
-    const QString path = RegisterYear::filePath(ctx.folder, ctx.args[1]);
-    QByteArray journal;
-    // Read under the year file's lock, so no save is half way through it; a missing register is not created.
-    if (QFileInfo::exists(path)) {
-        const RawRecordFile file(path, RegisterCard::recordSize());
-        journal = RegisterJournal::read(path);
-    }
-    writeDailyRegisterPdf(DailyRegister::collect(journal, day), ctx.args[1], ctx.args[3]);
+    // A missing register is not created.
+    if (!QFileInfo::exists(RegisterYear::filePath(ctx.folder, year)))
+        throw UsageError{QStringLiteral("Il registro %1 non esiste.").arg(year)};
+    // Read under the year's lock, which the book holds to the end of the statement: no save is half way through.
+    const DailyRegister daily = DailyRegister::read(openBook(ctx, year)->file(), day);
+    writeDailyRegisterPdf(daily, year, ctx.args[3]);
+    if (!daily.isBroken())
+        return 0;
+    QString message = QStringLiteral("plicario-cli: lo storico del registro %1 non è integro; il registro giornaliero "
+                                     "del %2 è stato scritto con l'avviso in testa.\n")
+                          .arg(year, day.toString(QStringLiteral("dd/MM/yyyy")));
+    for (const QString& line : daily.brokenLines())
+        message += QStringLiteral("  ") + line + u'\n';
+    std::cerr << message.toStdString();
+    return 1;
 }
 
 ReportTemplate list(const CliContext& ctx)
@@ -174,12 +217,12 @@ ReportTemplate list(const CliContext& ctx)
 int runPdf(const CliContext& ctx)
 {
     if (ctx.args.isEmpty())
-        throw UsageError{QString::fromLatin1(kPdfUsage)};
+        throw UsageError{QString::fromUtf8(kPdfUsage)};
     const QString& what = ctx.args[0];
     // Before anything is read or drawn: the output must not be one of the program's own files.
     if (what == u"compose") {
         if (ctx.args.size() < 2)
-            throw UsageError{QString::fromLatin1(kPdfUsage)};
+            throw UsageError{QString::fromUtf8(kPdfUsage)};
         OwnFiles::refuse(ctx.folder, ctx.args[1]);
         composed(ctx);
         return 0;
@@ -188,8 +231,7 @@ int runPdf(const CliContext& ctx)
         OwnFiles::refuse(ctx.folder, ctx.args.last());
     if (what == u"daily-register") {
         checkArgs(ctx, 4);
-        dailyRegister(ctx);
-        return 0;
+        return dailyRegister(ctx);
     }
     if (what == u"labels") {
         checkArgs(ctx, 3);
@@ -210,7 +252,7 @@ int runPdf(const CliContext& ctx)
         checkArgs(ctx, 3);
         tpl = list(ctx);
     } else {
-        throw UsageError{QString::fromLatin1(kPdfUsage)};
+        throw UsageError{QString::fromUtf8(kPdfUsage)};
     }
     ReportPainter::writePdf(tpl.prepare(QDate::currentDate()), ctx.args.last());
     return 0;

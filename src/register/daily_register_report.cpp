@@ -42,7 +42,7 @@ PreparedReport prepare(const DailyRegister& daily, const QString& year)
     ReportFonts::install();
     const Length width = Length::mm(kPageWidthMm - 2 * kMarginMm);
     QStringList lines;
-    for (const QString& line : daily.lines()) {
+    for (const QString& line : daily.lines(year)) {
         // A detail line keeps its indent on every line it wraps onto.
         qsizetype blanks = 0;
         while (blanks < line.size() && line[blanks] == u' ')

@@ -2,6 +2,7 @@
 
 #include "common/action_guard.h"
 #include "common/app_context.h"
+#include "common/errors.h"
 #include "common/keyboard_gui.h"
 #include "common/messages.h"
 #include "common/window_gui.h"
@@ -9,8 +10,8 @@
 #include "register/daily_register.h"
 #include "register/daily_register_pdf.h"
 #include "register/daily_register_report.h"
+#include "register/register_book.h"
 #include "register/register_calendar_gui.h"
-#include "register/register_journal.h"
 #include "register/register_pictures_gui.h"
 
 #include <QCalendarWidget>
@@ -42,10 +43,11 @@ DailyRegisterWindow::DailyRegisterWindow(const AppContext& context, const QStrin
     m_calendar = makeRegisterCalendar(QStringLiteral("calGiorno"), QStringLiteral("Giorno del registro"),
                                       QStringLiteral("Scegliere il giorno con le frecce; Pagina su e Pagina giù "
                                                      "cambiano mese; Invio mostra l'anteprima."));
-    // The journal holds one year: the calendar keeps to it.
+    // The journal holds one year's register, and a document of its last days may be registered early in the next
+    // year: the calendar keeps to the year, and to today when that is later.
     const int year = m_year.toInt();
     if (year > 0)
-        m_calendar->setDateRange(QDate(year, 1, 1), QDate(year, 12, 31));
+        m_calendar->setDateRange(QDate(year, 1, 1), std::max(QDate(year, 12, 31), m_context.clock->today()));
     setDay(m_context.clock->today());
     caption->setBuddy(m_calendar);
     layout->addWidget(m_calendar);
@@ -108,7 +110,17 @@ void DailyRegisterWindow::showEvent(QShowEvent* event)
 
 DailyRegister DailyRegisterWindow::chosenDay() const
 {
-    return DailyRegister::collect(RegisterJournal::read(m_yearFilePath), day());
+    // Through the register book, under the year's lock: a save on another workstation is either whole in the day or
+    // not in it at all.
+    try {
+        const RegisterBook book(
+            QFileInfo(m_yearFilePath).absolutePath(), m_year,
+            {JournalAuthor::workstationUser(), JournalAuthor::kWindow, m_context.clock->dateTime()});
+        return DailyRegister::read(book.file(), day());
+    } catch (const RegisterRefusal& refusal) {
+        // Shown with its own text by the action's guard.
+        throw ArchiveAccessError(refusal.message);
+    }
 }
 
 void DailyRegisterWindow::preview()
@@ -135,9 +147,18 @@ void DailyRegisterWindow::savePdf()
                                                       suggested, QStringLiteral("Documenti PDF (*.pdf)"));
         if (path.isEmpty())
             return;
-        writeDailyRegisterPdf(chosenDay(), m_year, path);
-        m_context.messages->information(
-            this, QStringLiteral("Registro giornaliero del %1 salvato nel file PDF:\n%2")
-                      .arg(day().toString(QStringLiteral("dd/MM/yyyy")), QDir::toNativeSeparators(path)));
+        const DailyRegister daily = chosenDay();
+        writeDailyRegisterPdf(daily, m_year, path);
+        const QString saved = QStringLiteral("Registro giornaliero del %1 salvato nel file PDF:\n%2")
+                                  .arg(day().toString(QStringLiteral("dd/MM/yyyy")), QDir::toNativeSeparators(path));
+        if (!daily.isBroken()) {
+            m_context.messages->information(this, saved);
+            return;
+        }
+        m_context.messages->warning(this, saved +
+                                              QStringLiteral("\n\nAttenzione: lo storico del registro non è "
+                                                             "integro, e il registro giornaliero lo riporta in "
+                                                             "testa.\n") +
+                                              daily.brokenLines().join(u'\n'));
     });
 }

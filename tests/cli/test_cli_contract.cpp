@@ -249,7 +249,6 @@ private Q_SLOTS:
         QTest::newRow("write") << QStringList{"write", "addresses", "3"};
         QTest::newRow("pdf envelope") << QStringList{"pdf", "envelope", "3", "x.pdf"};
         QTest::newRow("pdf address sheet") << QStringList{"pdf", "address-sheet", "3", "x.pdf"};
-        QTest::newRow("pdf card") << QStringList{"pdf", "card", "2024", "3", "x.pdf"};
         QTest::newRow("pdf labels") << QStringList{"pdf", "labels", "3", "x.pdf"};
     }
     void aCardBeyondTheArchiveIsBadInput()

@@ -111,13 +111,16 @@ private Q_SLOTS:
     void registerCard()
     {
         TestContext t;
-        QCOMPARE(runCli(t.dir.path(), {"append", "register", "2024"},
-                        R"({"Numero":"42","Formato":"A4","Pagine":"3","Note":"Riservata","Tipologia":"In uscita"})"
+        // The card is named by its protocol number, 42, not by its place in the register.
+        const QString year = QString::number(QDate::currentDate().year());
+        QVERIFY(writeFileBytes(t.path("Tessaro.ini"), "[Numerazione Protocollo]\r\nInizio=42\r\n"));
+        QCOMPARE(runCli(t.dir.path(), {"append", "register", year},
+                        R"({"Formato":"A4","Pagine":"3","Note":"Riservata","Tipologia":"In uscita","Oggetto":"Lettera"})"
                         "\n")
                      .exitCode,
                  0);
         const QString pdf = t.path("scheda.pdf");
-        const CliResult r = runCli(t.dir.path(), {"pdf", "card", "2024", "1", pdf});
+        const CliResult r = runCli(t.dir.path(), {"pdf", "card", year, "42", pdf});
         QVERIFY2(r.exitCode == 0, r.err.constData());
         const QList<PdfPage> pages = readPdfWords(pdf);
         QCOMPARE(pages.size(), 1);
@@ -141,17 +144,15 @@ private Q_SLOTS:
         QStringList words;
         for (int n = 1; words.join(u' ').size() < 240; ++n)
             words << QStringLiteral("voce%1").arg(n);
-        const QJsonObject card{{"Numero", "7"},
-                               {"DataReg", "05/03/2024"},
-                               {"Tipologia", "In entrata"},
-                               {"Oggetto", words.join(u' ')},
-                               {"DataSpe", "06/03/2024"}};
-        QCOMPARE(runCli(t.dir.path(), {"append", "register", "2024"},
+        const QString year = QString::number(QDate::currentDate().year());
+        QVERIFY(writeFileBytes(t.path("Tessaro.ini"), "[Numerazione Protocollo]\r\nInizio=7\r\n"));
+        const QJsonObject card{{"Tipologia", "In entrata"}, {"Oggetto", words.join(u' ')}, {"DataSpe", "06/03/2024"}};
+        QCOMPARE(runCli(t.dir.path(), {"append", "register", year},
                         QJsonDocument(card).toJson(QJsonDocument::Compact) + '\n')
                      .exitCode,
                  0);
         const QString pdf = t.path("scheda.pdf");
-        const CliResult r = runCli(t.dir.path(), {"pdf", "card", "2024", "1", pdf});
+        const CliResult r = runCli(t.dir.path(), {"pdf", "card", year, "7", pdf});
         QVERIFY2(r.exitCode == 0, r.err.constData());
         const QList<PdfPage> pages = readPdfWords(pdf);
         QCOMPARE(pages.size(), 1);

@@ -1,13 +1,19 @@
+#include "addresses/attachments.h"
+#include "addresses/attachments_window.h"
 #include "common/record_file.h"
 #include "register/daily_register_window.h"
 #include "register/register_card.h"
+#include "register/register_field_labels.h"
 #include "register/register_journal.h"
+#include "register/register_window.h"
 #include "support/pdf_print_service.h"
 #include "support/test_support.h"
 
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -98,6 +104,87 @@ private Q_SLOTS:
         dialog->setDay(QDate(2027, 1, 5));
         QCOMPARE(dialog->day(), QDate(2026, 12, 31));
         QVERIFY(dialog->width() <= 1366 && dialog->height() <= 698);
+
+        // Early in the next year the last days' registrations may still come: the calendar reaches today.
+        m_ctx->clock.date = QDate(2027, 1, 5);
+        auto later = open();
+        QCOMPARE(later->findChild<QCalendarWidget*>(QStringLiteral("calGiorno"))->maximumDate(), QDate(2027, 1, 5));
+        QCOMPARE(later->day(), QDate(2027, 1, 5));
+    }
+
+    // The day is read under the year's lock: while another workstation holds it, nothing is shown half saved, and
+    // the user is told.
+    void readsUnderTheYearsLock()
+    {
+        struct GiveUp : LockWait
+        {
+            bool keepWaiting(const QString&, qint64) override { return false; }
+        } giveUp;
+        const ScopedLockWait installed(&giveUp);
+        auto dialog = open();
+        {
+            const RawRecordFile held(m_year, RegisterCard::recordSize());
+            click(dialog.get(), "btnAnteprima");
+        }
+        QCOMPARE(m_printer->previews(), 0);
+        QCOMPARE(m_ctx->messages.log().size(), 1);
+        QVERIFY2(m_ctx->messages.log()[0].text.contains(QStringLiteral("in uso da un'altra postazione")),
+                 qPrintable(m_ctx->messages.log()[0].text));
+        click(dialog.get(), "btnAnteprima");
+        QCOMPARE(m_printer->previews(), 1);
+    }
+
+    // A journal whose chain is broken still gives the day's register, with the warning at the top; saving it as a
+    // PDF says so in a warning box that names the lines.
+    void aBrokenChainIsShownAndSaid()
+    {
+        QByteArray journal = readFileBytes(RegisterJournal::pathFor(m_year));
+        QList<QByteArray> lines = journal.trimmed().split('\n');
+        lines.swapItemsAt(0, 1);
+        QVERIFY(writeFileBytes(RegisterJournal::pathFor(m_year), lines.join('\n') + '\n'));
+        auto dialog = open();
+        click(dialog.get(), "btnAnteprima");
+        QCOMPARE(m_printer->previews(), 1);
+        const QString body = bodyOf(*m_printer->lastPreviewed());
+        QVERIFY2(body.startsWith(QStringLiteral("ATTENZIONE: lo storico del registro 2026 non è integro")),
+                 qPrintable(body));
+        QVERIFY(body.contains(QStringLiteral("    Riga 1 dello storico: ")));
+
+        const QString pdf = m_ctx->dir.filePath(QStringLiteral("giorno.pdf"));
+        m_ctx->saveFileChooser.answers.enqueue(pdf);
+        click(dialog.get(), "btnSalvaPdf");
+        QVERIFY(pdfPageTexts(pdf).join(u'\n').contains(QStringLiteral("ATTENZIONE")));
+        QCOMPARE(m_ctx->messages.log().size(), 1);
+        QCOMPARE(m_ctx->messages.log()[0].kind, Kind::Warning);
+        QVERIFY2(m_ctx->messages.log()[0].text.contains(QStringLiteral("lo storico del registro non è integro")),
+                 qPrintable(m_ctx->messages.log()[0].text));
+        QVERIFY(m_ctx->messages.log()[0].text.contains(QStringLiteral("Riga 1 dello storico: ")));
+    }
+
+    // The daily register names each field as the windows label it: the register window's fields and mail type,
+    // and the attachments window's files and descriptions.
+    void fieldsAreNamedAsTheWindowsLabelThem()
+    {
+        RegisterWindow window(m_ctx->context);
+        int edits = 0;
+        for (int f = 0; f < RegisterCard::fieldCount(); ++f) {
+            const QString name = QStringLiteral("txt") + QLatin1String(RegisterCard::fields()[f].name);
+            if (auto* edit = window.findChild<QLineEdit*>(name)) {
+                QCOMPARE(RegisterFieldLabels::of(f), edit->accessibleName());
+                ++edits;
+            }
+        }
+        QCOMPARE(edits, 18); // every field but the mail type and the attachments
+        QCOMPARE(RegisterFieldLabels::of(RegisterCard::Tipologia),
+                 window.findChild<QGroupBox*>(QStringLiteral("panTipologia"))->title());
+        AttachmentsWindow attachments(m_ctx->context, AttachmentsWindow::Mode::Register, AttachmentSlots(), nullptr);
+        for (int i = 0; i < 3; ++i) {
+            const QString nn = QStringLiteral("0%1").arg(i + 1);
+            QCOMPARE(RegisterFieldLabels::of(RegisterCard::File01 + i),
+                     attachments.findChild<QLineEdit*>(QStringLiteral("txtFile") + nn)->accessibleName());
+            QCOMPARE(RegisterFieldLabels::of(RegisterCard::Desc01 + i),
+                     attachments.findChild<QLineEdit*>(QStringLiteral("txtDesc") + nn)->accessibleName());
+        }
     }
 
     // Preview, print and Enter on a day all show the chosen day's register, read from the journal now.
@@ -107,10 +194,11 @@ private Q_SLOTS:
         click(dialog.get(), "btnAnteprima");
         QCOMPARE(m_printer->previews(), 1);
         const QString today = bodyOf(*m_printer->lastPreviewed());
-        QVERIFY2(today.contains(QStringLiteral("N. 2  del 10/12/2026  In entrata  Mittente: Comune di Pavia")),
+        QVERIFY2(today.contains(QStringLiteral("N. 2  alle 09:00  In entrata  Mittente: Comune di Pavia\n")),
                  qPrintable(today));
         QVERIFY(today.contains(QStringLiteral("Motivo: doppia")));
         QVERIFY(!today.contains(QStringLiteral("Ieri")));
+        QVERIFY(!today.contains(QStringLiteral("ATTENZIONE")));
         QCOMPARE(m_printer->lastPreviewed()->pages.back().find(QStringLiteral("pagina"))->lines,
                  QStringList{QStringLiteral("Pagina 1 di 1")});
 
@@ -118,7 +206,15 @@ private Q_SLOTS:
         calendar->setSelectedDate(QDate(2026, 12, 9));
         click(dialog.get(), "btnStampa");
         QCOMPARE(m_printer->printedFiles().size(), 1);
-        QVERIFY(bodyOf(*m_printer->lastPrinted()).contains(QStringLiteral("Oggetto: Ieri")));
+        // The 9th's card was annulled on the 10th: its own day's register says so.
+        const QString yesterday = bodyOf(*m_printer->lastPrinted());
+        QVERIFY(yesterday.contains(QStringLiteral("Oggetto: Ieri")));
+        QVERIFY2(
+            yesterday.contains(QStringLiteral("N. 1  alle 17:00, con data di registrazione 10/12/2026  In entrata  "
+                                              "Mittente: Comune di Pavia  ANNULLATA\n")),
+            qPrintable(yesterday));
+        QVERIFY(yesterday.contains(QStringLiteral("    Registrazione annullata il 10/12/2026 alle 11:00 da mario: "
+                                                  "doppia")));
 
         auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
         QVERIFY(days);
