@@ -4,6 +4,7 @@
 #include "common/action_guard.h"
 #include "common/app_context.h"
 #include "common/colours.h"
+#include "common/errors.h"
 #include "common/keyboard_gui.h"
 #include "common/line_list_widget.h"
 #include "common/messages.h"
@@ -124,11 +125,13 @@ void AddressFinderWindow::fillList()
     m_txtTrova->clear();
     m_finder.reset();
     QList<ListEntry> entries;
-    try {
-        entries = AddressList::load(m_context.programFolder);
-    } catch (...) {
-        // An unreadable archive lists nothing, without a message.
-    }
+    runGuarded(this, m_context.messages, [&] {
+        try {
+            entries = AddressList::load(m_context.programFolder);
+        } catch (const ArchiveAccessError&) {
+            // An unreadable archive lists nothing, without a message; any other failure is reported.
+        }
+    });
     m_lstRecords->setLines(ListOrder::lines(entries));
     m_txtTrova->setFocus(Qt::OtherFocusReason);
 }
@@ -146,12 +149,14 @@ void AddressFinderWindow::loadSelectedCard()
 {
     const QString line = m_lstRecords->currentLine();
     if (!line.isEmpty()) {
-        try {
-            if (const auto match = AddressList::lastCardWithLine(m_context.programFolder, line))
-                m_loadCard(match->number, match->card);
-        } catch (...) {
-            // A card that cannot be read closes the finder without a message.
-        }
+        runGuarded(this, m_context.messages, [&] {
+            try {
+                if (const auto match = AddressList::lastCardWithLine(m_context.programFolder, line))
+                    m_loadCard(match->number, match->card);
+            } catch (const ArchiveAccessError&) {
+                // A card that cannot be read closes the finder without a message; any other failure is reported.
+            }
+        });
     }
     accept();
 }

@@ -258,18 +258,24 @@ void EnvelopePrintWindow::stepMargin(QLineEdit* margin, int delta)
 
 void EnvelopePrintWindow::printEnvelope()
 {
-    try {
-        saveTopSettings();
-        saveLeftSettings();
-        m_lblAttendere->show();
-        const EnvelopeSettings settings = settingsOnScreen();
-        EnvelopeTemplate::fill(m_repModulo, settings.orientation, EnvelopeSettings::parseMargin(settings.top),
-                               EnvelopeSettings::parseMargin(settings.left), m_addressLines);
-        const PreparedReport pages = m_repModulo.prepare(m_context.clock->today());
-        m_context.printService->print(this, pages);
-        m_lblAttendere->hide();
-    } catch (...) {
-        m_context.messages->warning(this, kPrintFailed);
-    }
+    runGuarded(this, m_context.messages, [this] {
+        try {
+            saveTopSettings();
+            saveLeftSettings();
+            m_lblAttendere->show();
+            const EnvelopeSettings settings = settingsOnScreen();
+            EnvelopeTemplate::fill(m_repModulo, settings.orientation, EnvelopeSettings::parseMargin(settings.top),
+                                   EnvelopeSettings::parseMargin(settings.left), m_addressLines);
+            const PreparedReport pages = m_repModulo.prepare(m_context.clock->today());
+            m_context.printService->print(this, pages);
+            m_lblAttendere->hide();
+        } catch (const SettingsError&) {
+            // The margins could not be saved or do not fit the envelope.
+            m_context.messages->warning(this, kPrintFailed);
+        } catch (const ReportError&) {
+            // The page could not be laid out or the printer failed (none installed included).
+            m_context.messages->warning(this, kPrintFailed);
+        }
+    });
     accept();
 }

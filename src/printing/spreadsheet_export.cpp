@@ -1,5 +1,6 @@
 #include "printing/spreadsheet_export.h"
 
+#include "common/action_guard.h"
 #include "common/app_context.h"
 #include "common/messages.h"
 
@@ -18,16 +19,20 @@ const QString kOpenNow =
 void SpreadsheetExport(const AppContext& context, QWidget* owner, const QString& fileName, const QString& sheetName,
                        const QList<SpreadsheetColumn>& columns, const QList<QStringList>& rows)
 {
-    try {
+    // Only a file that could not be written is the export's own failure; any other reaches the general report.
+    runGuarded(owner, context.messages, [&] {
         if (!context.messages->confirm(owner, kExportNow))
             return;
         const QString path = QDir(context.programFolder).filePath(fileName);
-        SpreadsheetDocument::write(path, sheetName, columns, rows);
+        try {
+            SpreadsheetDocument::write(path, sheetName, columns, rows);
+        } catch (const SpreadsheetWriteError&) {
+            context.messages->plain(owner, SpreadsheetDocument::kWriteFailedMessage);
+            return;
+        }
         if (!context.messages->confirm(owner, kOpenNow))
             return;
         // The shell's outcome is not examined: without a program for the file nothing happens.
         context.shell->open(u'"' + QDir::toNativeSeparators(path) + u'"');
-    } catch (...) {
-        context.messages->plain(owner, SpreadsheetDocument::kWriteFailedMessage);
-    }
+    });
 }

@@ -23,6 +23,7 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -284,16 +285,22 @@ void RegisterSearchWindow::search()
     RegisterSearch::Filter filter;
     for (qsizetype i = 0; i < m_filters.size(); ++i)
         filter.set(kFilters[i].field, m_filters[i]->text());
-    QList<ListEntry> found;
-    try {
-        found = RegisterSearch::search(m_yearFilePath, filter);
-    } catch (...) {
+    std::optional<QList<ListEntry>> found;
+    // Any other failure reaches the general report; the window stays on the filters either way.
+    runGuarded(this, m_context.messages, [&] {
+        try {
+            found = RegisterSearch::search(m_yearFilePath, filter);
+        } catch (const ArchiveAccessError&) {
+            m_lblAttendere->hide();
+            m_context.messages->plain(this, Errors::kArchiveAccess);
+        }
+    });
+    if (!found) {
         m_lblAttendere->hide();
-        m_context.messages->plain(this, Errors::kArchiveAccess);
         return;
     }
-    m_lstRecords->setLines(ListOrder::lines(found));
-    m_lblTrovate->setText(RegisterSearch::countText(found.size()));
+    m_lstRecords->setLines(ListOrder::lines(*found));
+    m_lblTrovate->setText(RegisterSearch::countText(found->size()));
     m_panels->setCurrentWidget(m_panContainer);
     m_txtTrova->clear();
     m_txtTrova->setFocus(Qt::OtherFocusReason);
@@ -325,11 +332,13 @@ void RegisterSearchWindow::loadSelectedCard()
     const QString line = m_lstRecords->currentLine();
     std::optional<RegisterSearch::Match> match;
     if (!line.isEmpty()) {
-        try {
-            match = RegisterSearch::lastCardWithLine(m_yearFilePath, line);
-        } catch (...) {
-            // A card that cannot be read closes the search without a message; the register keeps its card.
-        }
+        runGuarded(this, m_context.messages, [&] {
+            try {
+                match = RegisterSearch::lastCardWithLine(m_yearFilePath, line);
+            } catch (const ArchiveAccessError&) {
+                // A year that cannot be read closes the search without a message; the register keeps its card.
+            }
+        });
     }
     if (!match) {
         reject();

@@ -1,9 +1,11 @@
 #include "register/register_summary_window.h"
 
+#include "common/action_guard.h"
 #include "common/app_context.h"
 #include "common/command_bar_gui.h"
-#include "common/keyboard_gui.h"
+#include "common/errors.h"
 #include "common/hint_line_gui.h"
+#include "common/keyboard_gui.h"
 #include "common/messages.h"
 #include "printing/export_grid_widget.h"
 #include "register/register_export_rows.h"
@@ -99,15 +101,17 @@ void RegisterSummaryWindow::buildSummary()
             m_txtDataFine->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
-        // A year without cards leaves the grid as it was.
-        if (const auto taken = RegisterExport::loadInterval(m_yearFilePath, check.start, check.end)) {
-            grid()->setRows(taken->rows);
-            // A card no interval can hold is named, never passed over in silence.
-            if (!taken->undated.isEmpty())
-                context().messages->plain(this, RegisterExport::undatedMessage(taken->undated));
+    runGuarded(this, context().messages, [&] {
+        try {
+            // A year without cards leaves the grid as it was.
+            if (const auto taken = RegisterExport::loadInterval(m_yearFilePath, check.start, check.end)) {
+                grid()->setRows(taken->rows);
+                // A card no interval can hold is named, never passed over in silence.
+                if (!taken->undated.isEmpty())
+                    context().messages->plain(this, RegisterExport::undatedMessage(taken->undated));
+            }
+        } catch (const ArchiveAccessError&) {
+            // A year that cannot be read ends the summary silently; any other failure is reported.
         }
-    } catch (...) {
-        // Failures after the checks end the summary silently.
-    }
+    });
 }
