@@ -15,6 +15,7 @@
 #include "register/register_pictures_gui.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,6 +28,8 @@
 namespace {
 
 const QString kShortYear = QStringLiteral("Attenzione: indicare l'anno solare utilizzando quattro cifre.");
+const QString kNoRegisterYet = QStringLiteral("Attenzione: non esiste ancora un protocollo per l'anno %1.\r\n\r\n"
+                                              "Si vuole creare il protocollo dell'anno %1?");
 const QString kCaption = QStringLiteral(" Plicario 3.0 - Protocollo Posta");
 
 QLabel* introduction()
@@ -179,7 +182,16 @@ void RegisterMenuWindow::openYear()
         m_txtAnno->setFocus(Qt::OtherFocusReason);
         return;
     }
-    m_yearFilePath = RegisterYear::filePath(m_context.programFolder, year);
+    const QString path = RegisterYear::filePath(m_context.programFolder, year);
+    // Another year without a register is most often a slip of the keyboard: its register is made only when wanted.
+    const bool thisYear = year == m_context.clock->today().toString(QStringLiteral("yyyy"));
+    if (!thisYear && !QFileInfo::exists(path) &&
+        m_context.messages->question(this, kNoRegisterYet.arg(year)) != Messages::Answer::Yes) {
+        m_txtAnno->selectAll();
+        m_txtAnno->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_yearFilePath = path;
     m_caption = kCaption + QStringLiteral(" anno ") + year;
     m_lblMemory = ExitTarget::Register;
     close();

@@ -126,22 +126,78 @@ private Q_SLOTS:
     {
         QSignalSpy opened(m_menu, &RegisterMenuWindow::yearOpened);
         QSignalSpy closed(m_menu, &RegisterMenuWindow::closed);
-        year()->setText(QStringLiteral("2023"));
+        year()->setText(QStringLiteral("2024"));
         QTest::keyClick(year(), Qt::Key_Return);
         QVERIFY(open()->hasFocus());
         QCOMPARE(opened.count(), 0);
         QTest::keyClick(open(), Qt::Key_Return);
         QCOMPARE(opened.count(), 1);
-        QCOMPARE(opened[0][0].toString(), QDir(m_ctx->dir.path()).filePath("2023.prt"));
-        QCOMPARE(opened[0][1].toString(), QStringLiteral(" Plicario 3.0 - Protocollo Posta anno 2023"));
+        QCOMPARE(opened[0][0].toString(), QDir(m_ctx->dir.path()).filePath("2024.prt"));
+        QCOMPARE(opened[0][1].toString(), QStringLiteral(" Plicario 3.0 - Protocollo Posta anno 2024"));
         QCOMPARE(closed.count(), 0);
         QVERIFY(!m_menu->isVisible());
         QCOMPARE(m_menu->exitTarget(), RegisterMenuWindow::ExitTarget::Register);
         // Opening the menu and choosing a year creates nothing.
-        QVERIFY(!QFile::exists(QDir(m_ctx->dir.path()).filePath("2023.prt")));
+        QVERIFY(!QFile::exists(QDir(m_ctx->dir.path()).filePath("2024.prt")));
         // Shown again, it leads back to the launcher.
         m_menu->show();
         QCOMPARE(m_menu->exitTarget(), RegisterMenuWindow::ExitTarget::Launcher);
+    }
+
+    // A year typed by mistake must not start a register: another year without one is opened only when confirmed.
+    void anotherYearWithoutARegisterAsksFirst_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("present"); // the year's register file exists
+        QTest::addColumn<int>("answer");   // a Messages::Answer
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("opens");
+        const int yes = int(Messages::Answer::Yes);
+        const int no = int(Messages::Answer::No);
+        const int cancel = int(Messages::Answer::Cancel);
+        QTest::newRow("a later year, yes") << "2031" << false << yes << true << true;
+        QTest::newRow("a later year, no") << "2031" << false << no << true << false;
+        QTest::newRow("a later year, box closed") << "2031" << false << cancel << true << false;
+        QTest::newRow("an earlier year, yes") << "2019" << false << yes << true << true;
+        QTest::newRow("this year") << "2024" << false << no << false << true;
+        QTest::newRow("another year with its register") << "2023" << true << no << false << true;
+    }
+    void anotherYearWithoutARegisterAsksFirst()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, present);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, opens);
+        const QString path = QDir(m_ctx->dir.path()).filePath(typed + QStringLiteral(".prt"));
+        if (present)
+            QVERIFY(writeFileBytes(path, QByteArray()));
+        m_ctx->messages.queueQuestionAnswer(Messages::Answer(answer));
+        QSignalSpy opened(m_menu, &RegisterMenuWindow::yearOpened);
+        year()->setText(typed);
+        QTest::mouseClick(open(), Qt::LeftButton);
+        if (asked) {
+            QCOMPARE(m_ctx->messages.log().size(), 1);
+            QCOMPARE(m_ctx->messages.log()[0].kind, Messages::Kind::Question);
+            QCOMPARE(m_ctx->messages.log()[0].text,
+                     QStringLiteral("Attenzione: non esiste ancora un protocollo per l'anno %1.\r\n\r\n"
+                                    "Si vuole creare il protocollo dell'anno %1?")
+                         .arg(typed));
+        } else {
+            QVERIFY(m_ctx->messages.log().isEmpty());
+        }
+        QCOMPARE(opened.count(), opens ? 1 : 0);
+        QCOMPARE(m_menu->isVisible(), !opens);
+        if (opens) {
+            QCOMPARE(opened[0][0].toString(), path);
+        } else {
+            // Back in the year field, ready for the year meant.
+            QCOMPARE(m_menu->exitTarget(), RegisterMenuWindow::ExitTarget::Launcher);
+            QVERIFY(year()->hasFocus());
+            QCOMPARE(year()->selectedText(), typed);
+        }
+        // The menu only opens: a register is made by the register window when it stores its first card.
+        QCOMPARE(QFile::exists(path), present);
     }
 
     void exitAndCloseLeadToTheLauncher_data()
@@ -194,6 +250,8 @@ private Q_SLOTS:
             QVERIFY(menu->isVisible());
             QVERIFY(!windows.launcher()->isVisible());
             menu->findChild<QLineEdit*>("txtAnnoPreventivi")->setText(year);
+            // Neither year has a register yet, nor is it this year.
+            test.messages.queueQuestionAnswer(Messages::Answer::Yes);
             QTest::mouseClick(menu->findChild<QPushButton*>("btnApriPreventivi"), Qt::LeftButton);
             RegisterWindow* reg = windows.registerWindow();
             if (!first)
@@ -212,7 +270,9 @@ private Q_SLOTS:
             QVERIFY(!menu->isVisible());
             QVERIFY(windows.launcher()->isVisible());
         }
-        QVERIFY(test.messages.log().isEmpty());
+        QCOMPARE(test.messages.log().size(), 2);
+        for (const RecordingMessages::Entry& asked : test.messages.log())
+            QCOMPARE(asked.kind, Messages::Kind::Question);
     }
 };
 
