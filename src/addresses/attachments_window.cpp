@@ -154,7 +154,7 @@ void AttachmentsWindow::showEvent(QShowEvent* event)
 
 void AttachmentsWindow::browse(int slot)
 {
-    m_files[slot]->setText(AttachDocument(m_context, this, m_files[slot]->text()));
+    m_files[slot]->setText(AttachDocument(m_context, this, m_files[slot]->text(), existingName()));
 }
 
 void AttachmentsWindow::updateOpenButton(int slot)

@@ -12,6 +12,8 @@ class QPushButton;
 
 // Edits the three further documents of the card on screen. Picked documents are copied into the attachments folder
 // at once; the names and descriptions go back to the caller only on "Applica e chiudi" (the dialog is then accepted).
+// A register's documents never replace a file of the folder: a name already there gives the copy a free name, unasked.
+// The address archive asks before replacing.
 class AttachmentsWindow : public QDialog
 {
     Q_OBJECT
@@ -27,6 +29,11 @@ public:
     AttachmentsWindow(const AppContext& context, Mode mode, const AttachmentSlots& attachments, QWidget* owner);
 
     Mode mode() const { return m_lblMemory; }
+    // What a pick does with a name the attachments folder already holds: the mode decides.
+    ExistingName existingName() const
+    {
+        return m_lblMemory == Mode::Register ? ExistingName::NeverReplace : ExistingName::AskToReplace;
+    }
     // The six texts as they stand, trimmed (not QDialog::result(), the accept or reject code).
     AttachmentSlots attachments() const;
 

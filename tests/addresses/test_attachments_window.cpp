@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 
 const QString kReplaceQuestion =
@@ -124,35 +126,164 @@ private Q_SLOTS:
     void existingDocumentAsksBeforeReplacing_data()
     {
         QTest::addColumn<bool>("answer");
-        QTest::newRow("yes replaces") << true;
-        QTest::newRow("no keeps the old copy") << false;
+        QTest::addColumn<QString>("name"); // the field's name afterwards
+        QTest::newRow("yes replaces") << true << "lettera.odt";
+        // No never hands the card the unrelated file already there: the pick gets a name of its own.
+        QTest::newRow("no copies under a free name") << false << "lettera (2).odt";
     }
     void existingDocumentAsksBeforeReplacing()
     {
         QFETCH(bool, answer);
+        QFETCH(QString, name);
         writeFile(folder() + QStringLiteral("/lettera.odt"), "vecchio");
         writeFile(source(QStringLiteral("lettera.odt")), "nuovo");
         m_ctx->fileChooser.answers.enqueue(source(QStringLiteral("lettera.odt")));
         m_ctx->messages.queueAnswer(answer);
-        const QString name = AttachDocument(m_ctx->context, nullptr, QStringLiteral("precedente.pdf"));
-        // The field takes the new name either way.
-        QCOMPARE(name, QStringLiteral("lettera.odt"));
+        QCOMPARE(AttachDocument(m_ctx->context, nullptr, QStringLiteral("precedente.pdf"), ExistingName::AskToReplace),
+                 name);
         QCOMPARE(m_ctx->messages.log().size(), 1);
         QCOMPARE(m_ctx->messages.log()[0].kind, Messages::Kind::Confirmation);
         QCOMPARE(m_ctx->messages.log()[0].text, kReplaceQuestion);
+        // The field's name holds the picked document.
+        QCOMPARE(readFile(folder() + u'/' + name), QByteArray("nuovo"));
         QCOMPARE(readFile(folder() + QStringLiteral("/lettera.odt")), answer ? QByteArray("nuovo") : "vecchio");
+        QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), answer ? 1 : 2);
     }
 
-    void failedCopyKeepsTheOldDocument()
+    // A register's document is evidence: it never replaces a file of the folder nor takes one over, and nothing is
+    // asked.
+    void registerDocumentTakesAFreeName_data()
     {
-        writeFile(folder() + QStringLiteral("/lettera.odt"), "vecchio");
-        m_ctx->fileChooser.answers.enqueue(source(QStringLiteral("sparito/lettera.odt")));
-        const QString name = AttachDocument(m_ctx->context, nullptr, QString());
-        QCOMPARE(name, QStringLiteral("lettera.odt"));
-        QCOMPARE(readFile(folder() + QStringLiteral("/lettera.odt")), QByteArray("vecchio"));
-        QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("lettera.odt")});
-        // Copy failures are silent; only the replace question was asked.
-        QCOMPARE(m_ctx->messages.log().size(), 1);
+        QTest::addColumn<QStringList>("present"); // files already in the folder ("name>" a link that leads nowhere)
+        QTest::addColumn<QString>("picked");      // a name in the source folder, or "=name" the folder's own file
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a free name") << QStringList{"altro.pdf"} << "lettera.odt"
+                                     << "lettera.odt";
+        QTest::newRow("the name taken") << QStringList{"lettera.odt"} << "lettera.odt"
+                                        << "lettera (2).odt";
+        QTest::newRow("the next name taken too") << QStringList{"lettera.odt", "lettera (2).odt"} << "lettera.odt"
+                                                 << "lettera (3).odt";
+        QTest::newRow("no extension") << QStringList{"nota"} << "nota"
+                                      << "nota (2)";
+        QTest::newRow("a link that leads nowhere") << QStringList{"lettera.odt>"} << "lettera.odt"
+                                                   << "lettera (2).odt";
+        QTest::newRow("the folder's own file picked") << QStringList{"gia.pdf"} << "=gia.pdf"
+                                                      << "gia (2).pdf";
+    }
+    void registerDocumentTakesAFreeName()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, picked);
+        QFETCH(QString, name);
+        QDir().mkpath(folder());
+        for (const QString& file : present) {
+            if (file.endsWith(u'>'))
+                QVERIFY(QFile::link(m_ctx->path(QStringLiteral("sparito")), folder() + u'/' + file.chopped(1)));
+            else
+                writeFile(folder() + u'/' + file, "vecchio " + file.toUtf8());
+        }
+        const QString path = picked.startsWith(u'=') ? folder() + u'/' + picked.mid(1) : source(picked);
+        if (!picked.startsWith(u'='))
+            writeFile(path, "nuovo");
+        const QByteArray content = readFile(path);
+        m_ctx->fileChooser.answers.enqueue(path);
+        QCOMPARE(AttachDocument(m_ctx->context, nullptr, QStringLiteral("precedente.pdf"), ExistingName::NeverReplace),
+                 name);
+        QVERIFY(m_ctx->messages.log().isEmpty());
+        QCOMPARE(readFile(folder() + u'/' + name), content);
+        for (const QString& file : present) {
+            if (!file.endsWith(u'>'))
+                QCOMPARE(readFile(folder() + u'/' + file), "vecchio " + file.toUtf8());
+        }
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::System).size(), present.size() + 1);
+    }
+
+    // The dialog's mode says whose documents it attaches: the register's never replace, the archive's ask.
+    void theDialogsModeDecidesOnAnExistingName_data()
+    {
+        QTest::addColumn<bool>("forRegister");
+        QTest::newRow("register") << true;
+        QTest::newRow("address archive") << false;
+    }
+    void theDialogsModeDecidesOnAnExistingName()
+    {
+        QFETCH(bool, forRegister);
+        writeFile(folder() + QStringLiteral("/b.pdf"), "vecchio");
+        writeFile(source(QStringLiteral("b.pdf")), "nuovo");
+        m_ctx->fileChooser.answers.enqueue(source(QStringLiteral("b.pdf")));
+        m_ctx->messages.queueAnswer(false);
+        AttachmentsWindow dialog(
+            m_ctx->context, forRegister ? AttachmentsWindow::Mode::Register : AttachmentsWindow::Mode::AddressArchive,
+            threeAttachments(), nullptr);
+        click(&dialog, QStringLiteral("btnSfoglia02"));
+        QCOMPARE(edit(&dialog, QStringLiteral("txtFile02"))->text(), QStringLiteral("b (2).pdf"));
+        QCOMPARE(readFile(folder() + QStringLiteral("/b (2).pdf")), QByteArray("nuovo"));
+        QCOMPARE(readFile(folder() + QStringLiteral("/b.pdf")), QByteArray("vecchio"));
+        if (forRegister) {
+            QVERIFY(m_ctx->messages.log().isEmpty());
+        } else {
+            QCOMPARE(m_ctx->messages.log().size(), 1);
+            QCOMPARE(m_ctx->messages.log()[0].text, kReplaceQuestion);
+        }
+    }
+
+    // A copy that fails is told, the field keeps its name and the folder keeps exactly what it held.
+    void aFailedCopyIsToldAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("existing"); // an ExistingName
+        const int ask = int(ExistingName::AskToReplace);
+        const int never = int(ExistingName::NeverReplace);
+        QTest::newRow("picked file gone, archive") << "gone" << ask;
+        QTest::newRow("picked file gone, register") << "gone" << never;
+        QTest::newRow("folder is a file") << "folder" << never;
+        QTest::newRow("disk full, new name") << "full" << never;
+        QTest::newRow("disk full, replacing") << "full" << ask;
+    }
+    void aFailedCopyIsToldAndChangesNothing()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, existing);
+        const int ask = int(ExistingName::AskToReplace);
+        const QString picked =
+            source(failure == u"gone" ? QStringLiteral("sparito/lettera.odt") : QStringLiteral("lettera.odt"));
+        if (failure != u"gone")
+            writeFile(picked, QByteArray(200 * 1024, 'x'));
+        QString expected;
+        if (failure == u"folder") {
+            QVERIFY(writeFileBytes(folder(), "un file al posto della cartella"));
+            expected = QStringLiteral("Attenzione: il documento \"lettera.odt\" non è stato allegato perché non può "
+                                      "essere scritto nella cartella %1.\r\n\r\n"
+                                      "Accertarsi di possedere i privilegi di scrittura nella cartella.")
+                           .arg(folder());
+        } else {
+            writeFile(folder() + QStringLiteral("/lettera.odt"), "vecchio");
+            expected =
+                failure == u"gone"
+                    ? QStringLiteral("Attenzione: il file \"%1\" non può essere letto, quindi non è stato "
+                                     "allegato.\r\n\r\nAccertarsi che il file esista ancora e di poterlo aprire.")
+                          .arg(picked)
+                    : QStringLiteral("Attenzione: il disco è pieno, quindi il documento \"lettera.odt\" non è "
+                                     "stato allegato.\r\n\r\nLiberare spazio sul disco e riprovare.");
+        }
+        const QStringList before = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
+        m_ctx->fileChooser.answers.enqueue(picked);
+        QString name;
+        {
+            // A file of this process cannot grow past 4 KiB: the disk is full for the copy.
+            std::optional<FileSizeLimit> limit;
+            if (failure == u"full")
+                limit.emplace(4096);
+            name = AttachDocument(m_ctx->context, nullptr, QStringLiteral("precedente.pdf"), ExistingName(existing));
+        }
+        QCOMPARE(name, QStringLiteral("precedente.pdf"));
+        // An unreadable pick is found before anything is asked.
+        QCOMPARE(m_ctx->messages.log().size(), failure == u"full" && existing == ask ? 2 : 1);
+        QCOMPARE(m_ctx->messages.log().last().kind, Messages::Kind::Warning);
+        QCOMPARE(m_ctx->messages.log().last().text, expected);
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), before);
+        if (failure != u"folder")
+            QCOMPARE(readFile(folder() + QStringLiteral("/lettera.odt")), QByteArray("vecchio"));
     }
 
     void cancelledFileDialogDoesNothing()
