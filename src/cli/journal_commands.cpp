@@ -1,5 +1,6 @@
 #include "cli/cli_io.h"
 #include "cli/commands.h"
+#include "register/register_book.h"
 #include "register/register_card.h"
 #include "register/register_verify.h"
 
@@ -8,10 +9,10 @@
 namespace {
 
 // "register YEAR" at the start of the arguments: the year file's path. Throws UsageError.
-QString yearFileOf(const CliContext& ctx, const char* usage)
+QString yearFileOf(const CliContext& ctx, const QString& usage)
 {
     if (ctx.args.size() < 2 || ctx.args[0] != u"register")
-        throw UsageError{QString::fromLatin1(usage)};
+        throw UsageError{usage};
     if (!RegisterYear::isValid(ctx.args[1]))
         throw UsageError{QStringLiteral("L'anno del protocollo deve essere di quattro cifre.")};
     return RegisterYear::filePath(ctx.folder, ctx.args[1]);
@@ -21,20 +22,26 @@ QString yearFileOf(const CliContext& ctx, const char* usage)
 
 int runAnnul(const CliContext& ctx)
 {
-    const char* usage = "Uso: annul register ANNO N --reason TESTO";
+    const QString usage = QStringLiteral("Uso: annul register ANNO N --reason TESTO   (N: il numero di protocollo "
+                                         "come compare sulla scheda, ad esempio 102 o 102/2026)");
     const QString path = yearFileOf(ctx, usage);
     if (ctx.args.size() != 5 || ctx.args[3] != u"--reason")
-        throw UsageError{QString::fromLatin1(usage)};
-    bool ok = false;
-    const int place = ctx.args[2].toInt(&ok);
-    if (!ok)
-        throw UsageError{QStringLiteral("Numero di scheda non valido: %1").arg(Cli::echo(ctx.args[2]))};
+        throw UsageError{usage};
+    const QString& year = ctx.args[1];
+    const QString& number = ctx.args[2];
+    const auto notThere = [&] {
+        return UsageError{
+            QStringLiteral("Il protocollo %1 non esiste nel registro %2.").arg(Cli::echo(number.trimmed()), year)};
+    };
     // A missing register has no card to annul, and must not be created just to say so.
     if (!QFileInfo::exists(path))
-        throw UsageError{QStringLiteral("La scheda %1 non esiste (il registro è vuoto).").arg(place)};
-    RawRecordFile file(path, RegisterCard::recordSize());
+        throw notThere();
     try {
-        RegisterJournalWriter(file, batchToolAuthor()).annulCard(place, ctx.args[4]);
+        RegisterBook book(ctx.folder, year, batchToolAuthor());
+        const int place = book.placeOf(number);
+        if (place == 0)
+            throw notThere();
+        book.annulCard(place, ctx.args[4]);
     } catch (const RegisterRefusal& refusal) {
         throw UsageError{refusal.message};
     }
@@ -53,15 +60,28 @@ QString counted(int n, const char* one, const char* many)
 
 int runVerify(const CliContext& ctx)
 {
-    const QString path = yearFileOf(ctx, "Uso: verify register ANNO");
-    if (ctx.args.size() != 2)
-        throw UsageError{QStringLiteral("Uso: verify register ANNO")};
+    const QString usage = QStringLiteral("Uso: verify register ANNO [--anchor HASH]   (HASH: l'hash stampato su un "
+                                         "registro giornaliero, 64 cifre esadecimali)");
+    const QString path = yearFileOf(ctx, usage);
+    QByteArray anchor;
+    if (ctx.args.size() > 2) {
+        if (ctx.args[2] != u"--anchor" || ctx.args.size() < 4)
+            throw UsageError{usage};
+        // The hash may be pasted as the daily register prints it, in groups, quoted or not.
+        const QString given = ctx.args.mid(3).join(u' ');
+        anchor = RegisterVerify::anchorHash(given);
+        if (anchor.isEmpty())
+            throw UsageError{QStringLiteral("L'hash indicato con --anchor non è valido: deve avere 64 cifre "
+                                            "esadecimali (0-9, a-f), spazi ammessi: %1")
+                                 .arg(Cli::echo(given))};
+    }
     if (!QFileInfo::exists(path))
         throw UsageError{QStringLiteral("Il registro %1 non esiste.").arg(ctx.args[1])};
     const RawRecordFile file(path, RegisterCard::recordSize());
-    const RegisterCheck check = RegisterVerify::check(file);
+    const RegisterCheck check = RegisterVerify::check(file, anchor);
     QByteArray out;
-    if (check.entries == 0)
+    // A journal that is gone though its seal says it was there is a finding, not a register from before journals.
+    if (check.entries == 0 && check.sealProblem.isEmpty())
         out = QStringLiteral("Il registro %1 non ha ancora uno storico: %2, nulla da confrontare.\n")
                   .arg(ctx.args[1], counted(file.count(), "scheda", "schede"))
                   .toUtf8();
@@ -69,10 +89,24 @@ int runVerify(const CliContext& ctx)
         out = QStringLiteral("Controllate %1 dello storico e %2 del registro %3.\n")
                   .arg(counted(check.entries, "voce", "voci"), counted(check.cards, "scheda", "schede"), ctx.args[1])
                   .toUtf8();
-    for (const QString& line : check.findings())
+    if (check.documents > 0)
+        out += QStringLiteral("Confrontati con la loro impronta nello storico: %1.\n")
+                   .arg(counted(check.documents, "documento", "documenti"))
+                   .toUtf8();
+    if (check.anchorLine > 0 && check.anchorProblem.isEmpty())
+        out += QStringLiteral("L'hash indicato compare alla riga %1 dello storico.\n").arg(check.anchorLine).toUtf8();
+    const QStringList findings = check.findings();
+    for (const QString& line : findings)
         out += line.toUtf8() + '\n';
+    if (!check.warnings.isEmpty()) {
+        out += "Avvisi:\n";
+        for (const QString& line : check.warnings)
+            out += "  " + line.toUtf8() + '\n';
+    }
     out += check.passed() ? "Esito: lo storico è integro e ogni scheda corrisponde al suo ultimo stato.\n"
-                          : QStringLiteral("Esito: %1 anomalie trovate.\n").arg(check.findings().size()).toUtf8();
+                          : QStringLiteral("Esito: %1.\n")
+                                .arg(counted(findings.size(), "anomalia trovata", "anomalie trovate"))
+                                .toUtf8();
     Cli::out(out);
     Cli::finishOut();
     return check.passed() ? 0 : 1;
