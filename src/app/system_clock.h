@@ -9,4 +9,5 @@ class SystemClock : public Clock
 public:
     QDate today() const override { return QDate::currentDate(); }
     QTime now() const override { return QTime::currentTime(); }
+    QDateTime dateTime() const override { return QDateTime::currentDateTime(); }
 };

@@ -2,11 +2,8 @@
 #include "cli/commands.h"
 #include "cli/json_lines.h"
 #include "common/ansi.h"
-#include "common/record_file.h"
 #include "register/mail_registration.h"
-#include "register/register_journal.h"
-#include "register/register_numbering.h"
-#include "register/register_settings.h"
+#include "register/register_book.h"
 
 #include <QDate>
 #include <QJsonDocument>
@@ -67,14 +64,14 @@ QByteArray cardJson(const RegisterCard& card, int place)
 int runRegisterMail(const CliContext& ctx)
 {
     const Options o = parse(ctx.args);
-    const QDate today = QDate::currentDate();
-    // The message's files wait in a folder of their own until the card is stored; a dry run keeps nothing.
-    QTemporaryDir waiting;
+    // The message's files wait in a folder of their own, inside the program's folder so that one a kill left behind
+    // is found by verify, until the card is stored; a dry run keeps nothing.
+    QTemporaryDir waiting(MailRegistration::waitingFolderTemplate(ctx.folder));
     if (!waiting.isValid())
         throw UsageError{QStringLiteral("Impossibile creare una cartella temporanea per il messaggio.")};
     MailRegistration::Prepared prepared;
     try {
-        prepared = MailRegistration::prepare(waiting.path(), o.file, today);
+        prepared = MailRegistration::prepare(waiting.path(), o.file, QDate::currentDate());
     } catch (const MailRefusal& refusal) {
         throw UsageError{refusal.message};
     }
@@ -95,37 +92,16 @@ int runRegisterMail(const CliContext& ctx)
         return 0;
     }
 
-    const QString path = RegisterYear::filePath(ctx.folder, o.year);
-    RawRecordFile file(path, RegisterCard::recordSize());
-    RegisterJournalWriter journal(file, batchToolAuthor());
-    RawRecordFile::Batch batch(file);
-    RegisterNumberer numbers(
-        file, RegisterSettings(ctx.folder).numberingFor(o.year, today.toString(QStringLiteral("yyyy"))), o.year);
-    card.setValue(RegisterCard::Numero, numbers.next());
-    // Kept before the journal entry, which takes their fingerprints; taken back if the card is not stored after all.
-    QStringList kept;
+    RegisterBook book(ctx.folder, o.year, batchToolAuthor());
+    // The number and the date are the register book's, taken under the lock from its one reading of the clock.
+    card.setValue(RegisterCard::DataReg, QString());
+    int place = 0;
     try {
-        kept = MailRegistration::keep(prepared, ctx.folder, card);
-    } catch (const MailRefusal& refusal) {
-        throw UsageError{refusal.message};
+        place = book.registerCard(card, MailRegistration::waitingFiles(prepared));
+    } catch (const RegisterRefusal& refusal) {
+        throw UsageError{QStringLiteral("Nessun documento protocollato: %1").arg(refusal.message)};
     }
-    struct Discard
-    {
-        const QStringList& files;
-        bool stored = false;
-        ~Discard()
-        {
-            if (!stored)
-                MailRegistration::discard(files);
-        }
-    } discard{kept};
-    // The record's bytes are what the card holds after the archive's rules: what the output shows.
-    const QByteArray record = card.toBytes();
-    const int place = journal.registerCard(batch, record);
-    batch.sync();
-    Cli::out(cardJson(RegisterCard::fromBytes(record.constData()), place));
+    Cli::out(cardJson(card, place));
     Cli::finishOut();
-    batch.commit();
-    discard.stored = true;
     return 0;
 }

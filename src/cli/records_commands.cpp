@@ -2,12 +2,10 @@
 #include "cli/cli_io.h"
 #include "cli/commands.h"
 #include "common/ansi.h"
+#include "common/text.h"
 #include "labels/label_sheet.h"
 #include "register/register_card.h"
-#include "register/register_card_checks.h"
-#include "register/register_journal.h"
-#include "register/register_numbering.h"
-#include "register/register_settings.h"
+#include "register/register_book.h"
 
 #include <QDate>
 #include <QDir>
@@ -128,8 +126,8 @@ Lossy takeLossy(CliContext& ctx)
 }
 
 // A text with characters the archive cannot store is refused with its line, field and characters, or kept with them
-// as '?' when the user said so, each change told on the error output. A register card must then pass what the
-// register window checks before it saves; other records are stored as given.
+// as '?' when the user said so, each change told on the error output. The register's own rules are the register
+// book's, checked when the card is stored.
 QStringList checked(Archive archive, QStringList values, qsizetype lineNumber, Lossy lossy)
 {
     const std::span<const FieldSpec> fields = fieldsOf(archive);
@@ -146,13 +144,6 @@ QStringList checked(Archive archive, QStringList values, qsizetype lineNumber, L
                                                    "salvarli come «?».")};
         std::cerr << "plicario-cli: " << what.toStdString() << " (salvati come «?»)." << std::endl;
     }
-    if (archive != Archive::Register)
-        return values;
-    if (const auto problem = RegisterCardChecks::complete(values, QDate::currentDate()))
-        throw UsageError{QStringLiteral("Riga %1: %2 \"%3\" %4.")
-                             .arg(lineNumber)
-                             .arg(QLatin1String(RegisterCard::fields()[problem->field].name),
-                                  Cli::echo(values[problem->field]), problem->reason)};
     return values;
 }
 
@@ -167,23 +158,66 @@ bool nextRecord(Cli::LineReader& input, Archive archive, Lossy lossy, QByteArray
     return true;
 }
 
-// A register card of a batch takes its number under the batch's lock: an empty one gets the next free number, a given
-// one must be free. Throws UsageError naming its input line.
-void numberCard(RegisterNumberer& numbers, QByteArray& record, qsizetype line)
+// A refusal of the register book as the batch tool reports it: the input line and the field.
+UsageError refusedAt(const RegisterRefusal& refusal, qsizetype line)
 {
-    RegisterCard card = RegisterCard::fromBytes(record.constData());
-    QString number = card.value(RegisterCard::Numero);
-    if (number.isEmpty()) {
-        number = numbers.next();
-        card.setValue(RegisterCard::Numero, number);
-        record = card.toBytes();
-    } else if (!numbers.isFree(number)) {
-        throw UsageError{QStringLiteral("Riga %1: il numero di protocollo %2 è già assegnato a un altro documento "
-                                        "di questo registro.")
-                             .arg(line)
-                             .arg(Cli::echo(number))};
+    const QString field = refusal.field >= 0 ? QStringLiteral(", campo %1")
+                                                   .arg(QLatin1String(RegisterCard::fields()[refusal.field].name))
+                                             : QString();
+    return UsageError{QStringLiteral("Riga %1%2: %3").arg(line).arg(field, refusal.message)};
+}
+
+// `append register YEAR`: every card through the register book, in one batch. The numbers go out only once the batch
+// is committed, so a number printed always belongs to a card.
+int appendRegister(const CliContext& ctx, Cli::LineReader& input, Lossy lossy, QByteArray record)
+{
+    RegisterBook book(ctx.folder, ctx.args[1], batchToolAuthor());
+    const int first = book.count() + 1;
+    try {
+        book.beginBatch();
+        do {
+            RegisterCard card = RegisterCard::fromBytes(record.constData());
+            try {
+                book.registerCard(card);
+            } catch (const RegisterRefusal& refusal) {
+                throw refusedAt(refusal, input.lineNumber());
+            }
+        } while (nextRecord(input, Archive::Register, lossy, record));
+    } catch (const RegisterRefusal& refusal) {
+        throw UsageError{refusal.message};
     }
-    numbers.add(number);
+    book.commitBatch();
+    QByteArray out;
+    for (int place = first; place <= book.count(); ++place) {
+        out += Text::trimmed(book.card(place).value(RegisterCard::Numero)).toUtf8() + '\n';
+        if (out.size() > (1 << 16)) {
+            Cli::out(out);
+            out.clear();
+        }
+    }
+    Cli::out(out);
+    Cli::finishOut();
+    return 0;
+}
+
+// `write register YEAR N`: the correction of the card with protocol number N, through the register book.
+int writeRegister(const CliContext& ctx, const QString& number, const QByteArray& record, qsizetype line)
+{
+    // A missing register has no card to correct; do not create it just to fail.
+    if (!QFileInfo::exists(RegisterYear::filePath(ctx.folder, ctx.args[1])))
+        throw UsageError{QStringLiteral("Il protocollo %1 non esiste: il registro %2 è vuoto.")
+                             .arg(Cli::echo(number), ctx.args[1])};
+    RegisterBook book(ctx.folder, ctx.args[1], batchToolAuthor());
+    const int place = book.placeOf(number);
+    if (place == 0)
+        throw UsageError{QStringLiteral("Il protocollo %1 non esiste nel registro %2.").arg(Cli::echo(number),
+                                                                                            ctx.args[1])};
+    try {
+        book.correctCard(place, RegisterCard::fromBytes(record.constData()));
+    } catch (const RegisterRefusal& refusal) {
+        throw refusedAt(refusal, line);
+    }
+    return 0;
 }
 
 } // namespace
@@ -229,30 +263,15 @@ int runAppend(const CliContext& given)
         Cli::finishOut();
         return 0;
     }
-    RawRecordFile file(t.path, recordSizeOf(t.archive));
-    // A register's journal grows in the batch's action: it is set up before the batch takes its rollback note.
-    std::optional<RegisterJournalWriter> journal;
     if (t.archive == Archive::Register)
-        journal.emplace(file, batchToolAuthor());
+        return appendRegister(ctx, input, lossy, record);
+    RawRecordFile file(t.path, recordSizeOf(t.archive));
     // One lock for the whole batch, and a rollback note: any failure below, or a kill, leaves the archive as it was.
     RawRecordFile::Batch batch(file);
-    std::optional<RegisterNumberer> numbers;
-    if (t.archive == Archive::Register)
-        numbers.emplace(
-            file,
-            RegisterSettings(ctx.folder)
-                .numberingFor(RegisterNumbers::yearOf(t.path), QDate::currentDate().toString(QStringLiteral("yyyy"))),
-            RegisterNumbers::yearOf(t.path));
-    auto append = [&] {
-        if (!journal)
-            return batch.append(record);
-        numberCard(*numbers, record, input.lineNumber());
-        return journal->registerCard(batch, record);
-    };
-    const int first = append();
+    const int first = batch.append(record);
     int last = first;
     while (nextRecord(input, t.archive, lossy, record))
-        last = append();
+        last = batch.append(record);
     batch.sync();
     // The numbers go out only for a complete batch, and the batch stays only if they did.
     QByteArray out;
@@ -276,10 +295,7 @@ int runWrite(const CliContext& given)
     const Target t = parseTarget(ctx);
     if (ctx.args.size() <= t.nextArg)
         throw UsageError{QStringLiteral("Indicare il numero della scheda da sovrascrivere."), Usage::Shown};
-    bool ok = false;
-    const int number = ctx.args[t.nextArg].toInt(&ok);
-    if (!ok)
-        throw UsageError{QStringLiteral("Numero di scheda non valido: %1").arg(Cli::echo(ctx.args[t.nextArg]))};
+    const QString which = ctx.args[t.nextArg];
     expectNoMoreArgs(ctx, t.nextArg + 1);
     Cli::LineReader input;
     QByteArray line;
@@ -290,6 +306,12 @@ int runWrite(const CliContext& given)
         throw UsageError{QStringLiteral("Fornire esattamente un oggetto JSON sullo standard input.")};
     const QByteArray record =
         encode(t.archive, checked(t.archive, JsonLines::parseObject(fieldsOf(t.archive), line), lineNumber, lossy));
+    if (t.archive == Archive::Register)
+        return writeRegister(ctx, which, record, lineNumber);
+    bool ok = false;
+    const int number = which.toInt(&ok);
+    if (!ok)
+        throw UsageError{QStringLiteral("Numero di scheda non valido: %1").arg(Cli::echo(which))};
     // A missing archive has no record to overwrite; do not create it just to fail.
     if (!QFileInfo::exists(t.path))
         throw UsageError{QStringLiteral("La scheda %1 non esiste (l'archivio è vuoto).").arg(number)};
@@ -297,21 +319,6 @@ int runWrite(const CliContext& given)
     const int count = file.count();
     if (number < 1 || number > count)
         throw UsageError{QStringLiteral("La scheda %1 non esiste: l'archivio ne contiene %2.").arg(number).arg(count)};
-    if (t.archive == Archive::Register) {
-        // A registered document's number and date are evidence: everything else may be corrected.
-        const RegisterCard stored = RegisterCard::fromBytes(file.read(number).constData());
-        const RegisterCard given = RegisterCard::fromBytes(record.constData());
-        for (const int f : {RegisterCard::Numero, RegisterCard::DataReg})
-            if (given.value(f) != stored.value(f))
-                throw UsageError{QStringLiteral("Il campo %1 di una scheda protocollata non si può cambiare.")
-                                     .arg(QLatin1String(RegisterCard::fields()[f].name))};
-        try {
-            RegisterJournalWriter(file, batchToolAuthor()).correctCard(number, record);
-        } catch (const RegisterRefusal& refusal) {
-            throw UsageError{refusal.message};
-        }
-        return 0;
-    }
     file.write(number, record);
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 
@@ -15,6 +16,8 @@ public:
     virtual ~Clock() = default;
     virtual QDate today() const = 0;
     virtual QTime now() const = 0;
+    // Date and time in one reading, so that a tick at midnight never pairs one day's date with the next day's time.
+    virtual QDateTime dateTime() const { return QDateTime(today(), now()); }
 };
 
 // Opens a file, folder, web address or mailto link with its associated program.

@@ -94,24 +94,25 @@ QLabel* RecordWindow::caption(const QString& text, QWidget* field)
 
 int RecordWindow::position() const
 {
-    return Text::trimmed(m_lblPosizione->text()).toInt();
+    return m_position;
 }
 
-RecordWindow::AppendOutcome RecordWindow::beforeAppend(const RawRecordFile&, QByteArray&)
+RecordWindow::StoreOutcome RecordWindow::storePlain(int& number, const QByteArray& record, const QByteArray& loaded)
 {
-    return {};
-}
-
-RecordWindow::AppendOutcome RecordWindow::writeRecord(RawRecordFile& file, int number, const QByteArray& record)
-{
+    RawRecordFile file(archivePath(), recordSize());
+    if (number == 0) {
+        number = file.append(record);
+        return {};
+    }
+    // Under the archive's lock: what is stored must still be what this window loaded.
+    const QByteArray onDisk = storedForm(file.read(number));
+    if (onDisk != loaded)
+        return {StoreOutcome::Result::ChangedOnDisk, {}, onDisk};
     file.write(number, record);
     return {};
 }
 
-int RecordWindow::appendRecord(RawRecordFile& file, const QByteArray& record)
-{
-    return file.append(record);
-}
+void RecordWindow::focusRefused(int) {}
 
 void RecordWindow::positionChanged(int) {}
 
@@ -119,6 +120,7 @@ void RecordWindow::leaving() {}
 
 void RecordWindow::setPosition(int number)
 {
+    m_position = std::max(0, number);
     m_lblPosizione->setText(number > 0 ? QString::number(number) : QString());
     // Spoken with its number: a screen reader does not read a label's text.
     m_lblPosizione->setAccessibleName(number > 0 ? QStringLiteral("Scheda %1").arg(number)
@@ -177,31 +179,16 @@ bool RecordWindow::saveRecord()
         m_context.messages->question(this, kUnstorable.arg(Ansi::named(lost))) != Messages::Answer::Yes)
         return false;
     const bool update = position() > 0;
+    StoreOutcome outcome;
     bool saved = false;
-    QByteArray onDisk;
-    AppendOutcome appended;
     runArchiveAction([&] {
         const QByteArray onScreen = screenBytes();
         QByteArray record = onScreen;
         int number = position();
-        {
-            RawRecordFile file(archivePath(), recordSize());
-            if (update) {
-                // Under the archive's lock: what is stored must still be what this window loaded.
-                onDisk = storedForm(file.read(number));
-                if (onDisk != m_stored)
-                    return;
-                appended = writeRecord(file, number, record);
-                if (appended.refused)
-                    return;
-            } else {
-                appended = beforeAppend(file, record);
-                if (appended.refused)
-                    return;
-                number = appendRecord(file, record);
-            }
-        }
-        // What the window changed at the last moment (a number taken) goes on screen too.
+        outcome = storeRecord(number, record, m_stored);
+        if (outcome.result != StoreOutcome::Result::Stored)
+            return;
+        // What the store changed at the last moment (a number taken) goes on screen too.
         if (record != onScreen)
             putOnScreen(record);
         setPosition(number);
@@ -209,14 +196,16 @@ bool RecordWindow::saveRecord()
         m_clean = workOnScreen();
         saved = true;
     });
-    if (saved)
-        m_context.messages->information(this, update                       ? kUpdated
-                                              : appended.message.isEmpty() ? kAppended
-                                                                           : appended.message);
-    else if (appended.refused)
-        m_context.messages->warning(this, appended.message);
-    else if (!onDisk.isNull() && onDisk != m_stored)
-        resolveNewerSave(onDisk);
+    if (saved) {
+        m_context.messages->information(this, update                      ? kUpdated
+                                              : outcome.message.isEmpty() ? kAppended
+                                                                          : outcome.message);
+    } else if (outcome.result == StoreOutcome::Result::Refused) {
+        m_context.messages->warning(this, outcome.message);
+        focusRefused(outcome.field);
+    } else if (outcome.result == StoreOutcome::Result::ChangedOnDisk) {
+        resolveNewerSave(outcome.onDisk);
+    }
     return saved;
 }
 

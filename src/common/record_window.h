@@ -60,19 +60,22 @@ protected:
     virtual bool readyToSave() { return true; }
     // What of the screen counts as typed work: by default the whole record.
     virtual QByteArray workOnScreen() const { return screenBytes(); }
-    // Called under the archive's lock just before a new record is appended: the window may change `record` (take a
-    // number now) or refuse it. A refusal's text is shown as a warning, any other text in place of the appended
-    // message, once the archive is released.
-    struct AppendOutcome
+    // What a store did: stored, refused with a text shown as a warning (nothing written), or found the archive's record
+    // changed since this window loaded it (`onDisk`, in storedForm()). A stored record's message, when given, is shown
+    // in place of the usual one.
+    struct StoreOutcome
     {
-        bool refused = false;
+        enum class Result
+        {
+            Stored,
+            Refused,
+            ChangedOnDisk
+        };
+        Result result = Result::Stored;
         QString message;
+        QByteArray onDisk;
+        int field = -1; // a refusal's field, for the window to focus
     };
-    virtual AppendOutcome beforeAppend(const RawRecordFile& file, QByteArray& record);
-    // Store the record under the archive's lock. A window that keeps more beside the archive (the register's
-    // journal) writes it here, in the same action. An update may be refused, with nothing written.
-    virtual AppendOutcome writeRecord(RawRecordFile& file, int number, const QByteArray& record);
-    virtual int appendRecord(RawRecordFile& file, const QByteArray& record);
     // The record on screen became stored record `number`, or a new one (0).
     virtual void positionChanged(int number);
     // The window is about to close, its typed work saved or given up.
@@ -102,14 +105,24 @@ protected:
     void showStored(int number, const QByteArray& stored);
     // Runs an action over the archive; an access failure ends it with the access error and nothing else changes.
     bool runArchiveAction(const std::function<void()>& action);
+    // A refusal's field gets the focus after its warning.
+    virtual void focusRefused(int field);
 
     void closeEvent(QCloseEvent* event) override;
+
+    // Stores `record` (bytes in the archive's layout) as record `number`, or as a new one when `number` is 0 (then set
+    // to its number), under the archive's lock, unless the archive's record is no longer `loaded`. `record` may change
+    // (a number taken at the last moment).
+    virtual StoreOutcome storeRecord(int& number, QByteArray& record, const QByteArray& loaded) = 0;
+    // The plain archive's store: one record file, nothing beside it.
+    StoreOutcome storePlain(int& number, const QByteArray& record, const QByteArray& loaded);
 
 private:
     void setPosition(int number);
     void resolveNewerSave(const QByteArray& onDisk);
 
     const AppContext& m_context;
+    int m_position = 0;
     QLabel* m_lblPosizione = nullptr;
     HintLine* m_hints = nullptr;
     QByteArray m_clean;
@@ -135,8 +148,21 @@ protected:
 
     virtual Record recordOnScreen() const = 0;
     virtual void showRecord(const Record& record) = 0;
+    // Stores `record` at `number` (0: a new record, whose number it sets), unless the archive's record is no longer
+    // `loaded`. An archive that keeps more than its file (the register) stores through its own door here.
+    virtual StoreOutcome store(int& number, Record& record, const QByteArray& loaded)
+    {
+        return storePlain(number, record.toBytes(), loaded);
+    }
 
 private:
+    StoreOutcome storeRecord(int& number, QByteArray& bytes, const QByteArray& loaded) final
+    {
+        Record record = Record::fromBytes(bytes.constData());
+        const StoreOutcome outcome = store(number, record, loaded);
+        bytes = record.toBytes();
+        return outcome;
+    }
     int recordSize() const final { return Record::recordSize(); }
     QByteArray screenBytes() const final { return recordOnScreen().toBytes(); }
     QByteArray storedForm(const QByteArray& raw) const final { return Record::fromBytes(raw.constData()).toBytes(); }

@@ -68,40 +68,17 @@ Prepared prepare(const QString& waitingFolder, const QString& messagePath, const
     return p;
 }
 
-QStringList keep(const Prepared& p, const QString& programFolder, RegisterCard& card)
+QStringList waitingFiles(const Prepared& p)
 {
-    const QDir folder(Attachments::folderPath(programFolder));
-    if (!QDir().mkpath(folder.path()))
-        throw MailRefusal{QStringLiteral("Impossibile creare la cartella degli allegati %1.")
-                              .arg(QDir::toNativeSeparators(folder.path()))};
-    QStringList waiting{p.copy};
+    QStringList files{p.copy};
     for (const MailMessage::Attachment& a : p.message.attachments)
-        waiting << a.path;
-    QStringList kept;
-    for (const QString& from : waiting) {
-        const QString name = QFileInfo(from).fileName();
-        const QString chosen = MailReader::freeName(folder.path(), name);
-        if (!QFile::rename(from, folder.filePath(chosen))) {
-            discard(kept);
-            throw MailRefusal{QStringLiteral("Impossibile conservare \"%1\" nella cartella degli allegati %2: il "
-                                             "disco potrebbe essere pieno.")
-                                  .arg(name, QDir::toNativeSeparators(folder.path()))};
-        }
-        kept << folder.filePath(chosen);
-        if (chosen == name)
-            continue;
-        for (const int f : {RegisterCard::Copia, RegisterCard::File01, RegisterCard::File02, RegisterCard::File03})
-            if (card.value(f) == name)
-                card.setValue(f, chosen);
-        card.setValue(RegisterCard::Note, QString(card.value(RegisterCard::Note)).replace(name, chosen));
-    }
-    return kept;
+        files << a.path;
+    return files;
 }
 
-void discard(const QStringList& kept)
+QString waitingFolderTemplate(const QString& programFolder)
 {
-    for (const QString& path : kept)
-        QFile::remove(path);
+    return QDir(programFolder).filePath(QStringLiteral(".plicario-attesa-XXXXXX"));
 }
 
 } // namespace MailRegistration

@@ -7,8 +7,8 @@
 
 // A new register card made from a message file: the message itself becomes the card's digital copy and its first
 // three attachments the further documents (further attachments are kept beside them and named in the note). The
-// files wait in a folder of the caller's until the card is saved; only then are they kept, in the program's
-// attachments folder, so a card given up leaves nothing behind.
+// files wait in a folder of the caller's until the register book stores the card and copies them into the program's
+// attachments folder, so a card given up leaves nothing behind and a failed save can be tried again.
 namespace MailRegistration {
 
 struct Prepared
@@ -21,12 +21,11 @@ struct Prepared
 // Reads `messagePath` into `waitingFolder` (which must exist and be empty). Throws MailRefusal, leaving nothing there.
 Prepared prepare(const QString& waitingFolder, const QString& messagePath, const QDate& today);
 
-// Moves the waiting files into the program's attachments folder under names no file there has, and puts those names
-// on `card` where it still holds the waiting ones (the documents and the note). Returns the files kept. Throws
-// MailRefusal, with nothing kept, when a file cannot be moved.
-QStringList keep(const Prepared& prepared, const QString& programFolder, RegisterCard& card);
+// The waiting files in the order the register book keeps them: the message's copy, then its attachments.
+QStringList waitingFiles(const Prepared& prepared);
 
-// Removes kept files again, for a card that could not be saved after all.
-void discard(const QStringList& kept);
+// The template of a waiting folder inside the program's folder (for QTemporaryDir), where one that a killed process
+// left behind is found.
+QString waitingFolderTemplate(const QString& programFolder);
 
 } // namespace MailRegistration

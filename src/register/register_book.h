@@ -46,6 +46,8 @@ public:
     int placeOf(const QString& number) const;
     // The number the next registration takes, as it is stored ("108", or "108/2026").
     QString nextNumber() const;
+    // The highest protocol number the register holds; 0 when none.
+    qlonglong highestNumber() const { return m_highest; }
     std::optional<JournalEntry> annulmentOf(int place) const;
     // The documents a killed save had copied into the attachments folder and no card names: removed at this open.
     const QStringList& removedDocuments() const { return m_removedDocuments; }
@@ -75,6 +77,14 @@ public:
 private:
     void checkJournal();
     void clearUnfinishedDocuments();
+    // Throws RegisterRefusal when nothing may be written: the journal no longer reaches its seal, or the clock is set
+    // before the journal's last entry.
+    void refuseIfUnsafe() const;
+    qlonglong nextValue() const;
+    QString formatted(qlonglong number) const;
+    // The whole number a typed protocol number stands for, or -1 when it is not a plain number of this register.
+    qlonglong plainNumber(const QString& text) const;
+    qint64 countJournalLines() const;
     // Checks the rules of a new card and completes its number and date. Throws RegisterRefusal.
     void checkNew(RegisterCard& card);
     // Copies the waiting documents in and renames them on `card`; returns the files created.
@@ -94,5 +104,8 @@ private:
     QSet<qlonglong> m_taken;
     qlonglong m_highest = 0;
     QString m_lastDate; // the last card's registration date, dd/MM/yyyy, or empty
+    QString m_lastNumber;
     QStringList m_removedDocuments;
+    QString m_journalProblem;
+    qint64 m_sealedLines = 0; // the writer's lines already in the seal
 };

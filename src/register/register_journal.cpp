@@ -44,7 +44,8 @@ constexpr KindName kKinds[] = {{Kind::Found, "esistente"},
                                {Kind::Registration, "registrazione"},
                                {Kind::Correction, "correzione"},
                                {Kind::Annulment, "annullamento"},
-                               {Kind::Documents, "allegati"}};
+                               {Kind::Documents, "allegati"},
+                               {Kind::Numbering, "numerazione"}};
 
 std::optional<Kind> kindNamed(const QString& name)
 {
@@ -134,7 +135,8 @@ std::optional<JournalEntry> parseLine(QByteArrayView line, QByteArray* body, QBy
     JournalEntry e;
     e.time = QDateTime::fromString(o.value(u"ora").toString(), Qt::ISODate);
     e.card = o.value(u"scheda").toInt();
-    if (error.error != QJsonParseError::NoError || !doc.isObject() || !kind || !e.time.isValid() || e.card < 1) {
+    if (error.error != QJsonParseError::NoError || !doc.isObject() || !kind || !e.time.isValid() ||
+        (e.card < 1 && kind != Kind::Numbering)) {
         *problem = QStringLiteral("la riga non è una voce leggibile");
         return std::nullopt;
     }
@@ -297,6 +299,7 @@ JournalReplay replay(const QByteArray& journal, const std::function<void(const J
                 r.annulments.insert(e.card, e);
             break;
         case Kind::Documents:
+        case Kind::Numbering:
             break;
         }
         if (visit)
@@ -402,15 +405,19 @@ QString annulmentText(const JournalEntry& a)
 
 namespace {
 
-// The last line of the journal, read from its end: a save needs only the hash it chains to.
-QByteArray lastLine(const QString& path)
+// The last line of the journal, read from its end, and the journal's size: a save needs only the hash it chains to.
+QByteArray lastLine(const QString& path, qint64* journalSize)
 {
+    *journalSize = 0;
     QFile file(path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened, not looked up first: only a failed open asks whether the file is there at all.
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists())
+            return {};
         throw ArchiveAccessError(Errors::kArchiveAccess);
+    }
     const qint64 size = file.size();
+    *journalSize = size;
     qint64 chunk = 64 * 1024;
     for (;;) {
         const qint64 from = std::max<qint64>(0, size - chunk);
@@ -437,7 +444,14 @@ RegisterJournalWriter::RegisterJournalWriter(RawRecordFile& yearFile, JournalAut
 {
     const QString journal = RegisterJournal::pathFor(yearFile.path());
     m_file.setCompanion(journal);
-    const QByteArray last = lastLine(journal);
+    const QByteArray last = lastLine(journal, &m_journalBytes);
+    if (!last.isEmpty()) {
+        QByteArray body;
+        QByteArray hash;
+        QString problem;
+        if (const std::optional<JournalEntry> e = parseLine(last, &body, &hash, &problem))
+            m_lastTime = e->time;
+    }
     if (last.isEmpty()) {
         m_foundCount = m_file.count();
         return;
@@ -453,7 +467,10 @@ QByteArray RegisterJournalWriter::chained(const QByteArray& body)
     m_lastHash = chainHash(m_lastHash, body);
     QByteArray line = body;
     line.chop(1);
-    return line + kHashHead + m_lastHash + "\"}\n";
+    line += kHashHead + m_lastHash + "\"}\n";
+    m_journalBytes += line.size();
+    ++m_linesWritten;
+    return line;
 }
 
 QByteArray RegisterJournalWriter::foundEntries()
@@ -555,6 +572,18 @@ void RegisterJournalWriter::correctCard(int place, const QByteArray& record)
     if (lines.isEmpty() && before == record)
         return;
     m_file.write(place, record, lines);
+}
+
+void RegisterJournalWriter::recordNumbering(const QString& change)
+{
+    const QByteArray found = foundEntries();
+    RawRecordFile::Batch batch(m_file);
+    batch.appendCompanion(found + chained("{\"tipo\":" + jsonString(JournalEntry::kindName(Kind::Numbering)) +
+                                          ",\"ora\":" + jsonString(isoTime(m_author.at)) +
+                                          ",\"utente\":" + jsonString(m_author.user) +
+                                          ",\"fonte\":" + jsonString(m_author.source) +
+                                          ",\"scheda\":0,\"motivo\":" + jsonString(change) + '}'));
+    batch.commit();
 }
 
 void RegisterJournalWriter::annulCard(int place, const QString& reason)

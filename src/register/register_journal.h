@@ -37,7 +37,8 @@ struct JournalEntry
         Registration, // "registrazione": the whole card as registered
         Correction,   // "correzione": each changed field, old and new
         Annulment,    // "annullamento": the reason
-        Documents     // "allegati": each attached file's name and fingerprint
+        Documents,    // "allegati": each attached file's name and fingerprint
+        Numbering     // "numerazione": the year's numbering changed; no card (0), the change in `reason`
     };
     struct Change
     {
@@ -132,9 +133,19 @@ public:
     void correctCard(int place, const QByteArray& record);
     // An annulment: the journal alone changes. Throws RegisterRefusal for a card already annulled.
     void annulCard(int place, const QString& reason);
+    // A change of the year's numbering: the journal alone changes.
+    void recordNumbering(const QString& change);
 
     // The annulment of the card at `place`, when it has one.
     std::optional<JournalEntry> annulmentOf(int place) const;
+
+    // The time of the journal's last entry when the writer opened it; invalid for a new journal.
+    const QDateTime& lastTime() const { return m_lastTime; }
+    // The journal as it will stand once what this writer handed out is committed: its size, the lines added, and the
+    // hash of its last line.
+    qint64 journalBytes() const { return m_journalBytes; }
+    qint64 linesWritten() const { return m_linesWritten; }
+    const QByteArray& lastHash() const { return m_lastHash; }
 
 private:
     QByteArray entryLines(int place, const QByteArray& before, const QByteArray& after, JournalEntry::Kind kind,
@@ -147,6 +158,9 @@ private:
     QString m_programFolder;
     QByteArray m_lastHash;
     int m_foundCount = 0; // cards to record as found at the first write; 0 once done or when the journal has begun
+    QDateTime m_lastTime;
+    qint64 m_journalBytes = 0;
+    qint64 m_linesWritten = 0;
 };
 
 // A register action refused for what the register holds (an annulled card), with its Italian text.

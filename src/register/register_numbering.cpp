@@ -10,37 +10,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-QString formatted(qlonglong number, const RegisterNumbering& numbering, const QString& year)
-{
-    QString text = QString::number(number);
-    if (numbering.yearSuffix)
-        text += u'/' + year;
-    return text;
-}
-
-qlonglong nextValue(int count, const RegisterNumbering& numbering)
-{
-    static const QRegularExpression kInteger(QStringLiteral("^[+-]?[0-9]+$"));
-    const QString start = Text::trimmed(numbering.start);
-    bool ok = kInteger.match(start).hasMatch();
-    const qlonglong value = ok ? start.toLongLong(&ok) : 0;
-    // Checked before adding: a start number near the top of the range must not overflow the sum.
-    constexpr qlonglong kMax = std::numeric_limits<int>::max();
-    constexpr qlonglong kMin = std::numeric_limits<int>::min();
-    if (!ok || value > kMax || value < kMin || count < 0 || value + count > kMax)
-        throw ArchiveAccessError(Errors::kArchiveAccess);
-    return value + count;
-}
-
-} // namespace
-
-QString nextRegisterNumber(int count, const RegisterNumbering& numbering, const QString& year)
-{
-    return formatted(nextValue(count, numbering), numbering, year);
-}
-
 namespace RegisterNumbers {
 
 qlonglong value(const QString& number)
@@ -56,36 +25,6 @@ QString yearOf(const QString& yearFilePath)
 }
 
 } // namespace RegisterNumbers
-
-RegisterNumberer::RegisterNumberer(const RawRecordFile& yearFile, const RegisterNumbering& numbering,
-                                   const QString& year)
-    : m_count(yearFile.count()), m_numbering(numbering), m_year(year)
-{
-    yearFile.scan([&](int, const char* data) {
-        if (const qlonglong n = RegisterNumbers::value(RegisterCard::readField(data, RegisterCard::Numero)); n >= 0)
-            m_taken.insert(n);
-    });
-}
-
-QString RegisterNumberer::next() const
-{
-    qlonglong n = nextValue(m_count, m_numbering);
-    while (m_taken.contains(n))
-        ++n;
-    return formatted(n, m_numbering, m_year);
-}
-
-bool RegisterNumberer::isFree(const QString& number) const
-{
-    return !m_taken.contains(RegisterNumbers::value(number));
-}
-
-void RegisterNumberer::add(const QString& number)
-{
-    if (const qlonglong n = RegisterNumbers::value(number); n >= 0)
-        m_taken.insert(n);
-    ++m_count;
-}
 
 QString normalizeStartNumber(const QString& text)
 {

@@ -17,6 +17,7 @@
 #include "help/help_gui.h"
 #include "register/date_picker_window.h"
 #include "register/numbering_window.h"
+#include "register/register_book.h"
 #include "register/register_card_checks.h"
 #include "register/register_card_print_window.h"
 #include "register/register_export_window.h"
@@ -59,13 +60,18 @@ const QString kNumberHint = QStringLiteral("Numero di protocollo del documento."
 const QString kNumberTakenMeanwhile =
     QStringLiteral("Il documento è stato protocollato con il numero %1: il %2 è stato assegnato nel frattempo da "
                    "un'altra postazione.");
-const QString kNumberHeld =
-    QStringLiteral("Attenzione: il numero di protocollo %1 è già assegnato a un altro documento di questo registro.");
 const QString kNotRegistered =
     QStringLiteral("Solo una scheda protocollata si può annullare: salvare prima la scheda.");
 const QString kConfirmAnnul =
     QStringLiteral("Annullare la registrazione %1?\n\nMotivo: %2\n\nLa scheda conserva numero e dati e non si potrà "
                    "più modificare.");
+const QString kConfirmSkip =
+    QStringLiteral("Con questo inizio della numerazione, i numeri da %2 a %3 del registro %1 non saranno mai "
+                   "assegnati: il prossimo documento avrà il numero %4.\n\nIl cambio resterà nello storico del "
+                   "registro. Continuare?");
+const QString kDateNotToday =
+    QStringLiteral("La data di registrazione %1 non è quella odierna (%2): il documento risulterà protocollato in "
+                   "quella data.\n\nSalvare la scheda con questa data?");
 const QString kAnnulDone = QStringLiteral("La registrazione è stata annullata.");
 const QString kJournalDisagrees =
     QStringLiteral("Attenzione: il registro %1 e il suo storico non corrispondono.\n\n%2\n\nSi può continuare a "
@@ -499,70 +505,47 @@ QString RegisterWindow::currentYear() const
     return context().clock->today().toString(QStringLiteral("yyyy"));
 }
 
-RecordWindow::AppendOutcome RegisterWindow::beforeAppend(const RawRecordFile& file, QByteArray& record)
-{
-    AppendOutcome outcome = takeNumber(file, record);
-    if (outcome.refused || !m_mail)
-        return outcome;
-    // A card made from a message keeps its files now, under the lock, so its journal entry fingerprints them.
-    RegisterCard card = RegisterCard::fromBytes(record.constData());
-    try {
-        m_mailKept = MailRegistration::keep(*m_mail, context().programFolder, card);
-    } catch (const MailRefusal& refusal) {
-        return {true, refusal.message};
-    }
-    record = card.toBytes();
-    return outcome;
-}
-
-RecordWindow::AppendOutcome RegisterWindow::takeNumber(const RawRecordFile& file, QByteArray& record)
-{
-    // The number is taken here, under the year file's lock, so two workstations never give the same one.
-    RegisterCard card = RegisterCard::fromBytes(record.constData());
-    const QString typed = Text::trimmed(card.value(F::Numero));
-    const RegisterNumberer numbers(file, RegisterSettings(context().programFolder).numberingFor(year(), currentYear()),
-                                   RegisterNumbers::yearOf(m_lblFile));
-    if (!m_proposedNumber.isEmpty() && typed == m_proposedNumber) {
-        const QString now = numbers.next();
-        if (now == typed)
-            return {};
-        card.setValue(F::Numero, now);
-        record = card.toBytes();
-        return {false, kNumberTakenMeanwhile.arg(now, typed)};
-    }
-    // A number typed by hand is kept only while no other card holds it.
-    if (!numbers.isFree(typed))
-        return {true, kNumberHeld.arg(typed)};
-    return {};
-}
-
 JournalAuthor RegisterWindow::journalAuthor() const
 {
-    return {JournalAuthor::workstationUser(), JournalAuthor::kWindow,
-            QDateTime(context().clock->today(), context().clock->now())};
+    // One reading of the clock for the whole save: the journal's time and the card's date never straddle midnight.
+    return {JournalAuthor::workstationUser(), JournalAuthor::kWindow, context().clock->dateTime()};
 }
 
-RecordWindow::AppendOutcome RegisterWindow::writeRecord(RawRecordFile& file, int number, const QByteArray& record)
+RegisterWindow::StoreOutcome RegisterWindow::store(int& place, RegisterCard& card, const QByteArray& loaded)
 {
-    // The writer refuses an annulled card, under the lock, with the annulment's words.
+    using Result = StoreOutcome::Result;
+    RegisterBook book(context().programFolder, year(), journalAuthor());
     try {
-        RegisterJournalWriter(file, journalAuthor()).correctCard(number, record);
+        if (place > 0) {
+            // Under the year's lock: what is stored must still be what this window loaded.
+            const QByteArray onDisk = book.card(place).toBytes();
+            if (onDisk != loaded)
+                return {Result::ChangedOnDisk, {}, onDisk};
+            book.correctCard(place, card);
+            return {};
+        }
+        // The number New proposed is taken again here, under the lock: another workstation may have taken it. A
+        // number typed by hand is the book's to accept or refuse.
+        const QString typed = Text::trimmed(card.value(F::Numero));
+        const bool proposed = !m_proposedNumber.isEmpty() && typed == m_proposedNumber;
+        if (proposed)
+            card.setValue(F::Numero, QString());
+        place = book.registerCard(card, m_mail ? MailRegistration::waitingFiles(*m_mail) : QStringList());
+        const QString taken = Text::trimmed(card.value(F::Numero));
+        if (proposed && taken != typed)
+            return {Result::Stored, kNumberTakenMeanwhile.arg(taken, typed)};
+        return {};
     } catch (const RegisterRefusal& refusal) {
-        return {true, refusal.message};
+        return {Result::Refused, refusal.message, {}, refusal.field};
     }
-    return {};
 }
 
-int RegisterWindow::appendRecord(RawRecordFile& file, const QByteArray& record)
+void RegisterWindow::focusRefused(int f)
 {
-    try {
-        return RegisterJournalWriter(file, journalAuthor()).registerCard(record);
-    } catch (...) {
-        // Not registered: the message's files go back to nothing.
-        MailRegistration::discard(m_mailKept);
-        m_mailKept.clear();
-        throw;
-    }
+    if (f >= 0 && f < int(m_fields.size()) && m_fields[f])
+        m_fields[f]->setFocus(Qt::OtherFocusReason);
+    else if (f == F::Tipologia)
+        m_types[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void RegisterWindow::positionChanged(int number)
@@ -638,13 +621,13 @@ void RegisterWindow::annulRegistration()
     QString refusal;
     QByteArray stored;
     const bool done = runArchiveAction([&] {
-        RawRecordFile file(m_lblFile, RegisterCard::recordSize());
+        RegisterBook book(context().programFolder, year(), journalAuthor());
         try {
-            RegisterJournalWriter(file, journalAuthor()).annulCard(place, dialog.reason());
+            book.annulCard(place, dialog.reason());
         } catch (const RegisterRefusal& r) {
             refusal = r.message;
         }
-        stored = RegisterCard::fromBytes(file.read(place).constData()).toBytes();
+        stored = book.card(place).toBytes();
     });
     if (!done)
         return;
@@ -673,14 +656,11 @@ bool RegisterWindow::newCard()
     if (!mayLeaveRecord())
         return false;
     return runArchiveAction([this] {
-        const RegisterNumbering numbering =
-            RegisterSettings(context().programFolder).numberingFor(year(), currentYear());
-        const RawRecordFile file(m_lblFile, RegisterCard::recordSize());
-        const RegisterNumberer numbers(file, numbering, RegisterNumbers::yearOf(m_lblFile));
+        const RegisterBook book(context().programFolder, year(), journalAuthor());
         blankCard();
         // A start number that is not whole fails here, after the blanking, as it always has. The number is the one
         // the card will most likely get: Save takes it again under the lock.
-        m_proposedNumber = numbers.next();
+        m_proposedNumber = book.nextNumber();
         field(F::Numero)->setText(m_proposedNumber);
         field(F::DataReg)->setText(context().clock->today().toString(QStringLiteral("dd/MM/yyyy")));
         // A number and a date given, nothing typed yet: nothing to ask about.
@@ -699,7 +679,7 @@ void RegisterWindow::registerMessage()
 
 void RegisterWindow::takeMessage(const QString& path)
 {
-    auto waiting = std::make_unique<QTemporaryDir>();
+    auto waiting = std::make_unique<QTemporaryDir>(MailRegistration::waitingFolderTemplate(context().programFolder));
     std::optional<MailRegistration::Prepared> prepared;
     try {
         if (!waiting->isValid())
@@ -731,7 +711,6 @@ void RegisterWindow::dropWaitingMessage()
 {
     m_mail.reset();
     m_mailWaiting.reset();
-    m_mailKept.clear();
 }
 
 void RegisterWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -779,6 +758,14 @@ bool RegisterWindow::readyToSave()
             c.focus->setFocus(Qt::OtherFocusReason);
             return false;
         }
+    // A date picked in the calendar registers the document on another day than the one it is registered: asked.
+    const QString today = context().clock->today().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString date = Text::trimmed(field(F::DataReg)->text());
+    if (position() == 0 && date != today &&
+        context().messages->question(this, kDateNotToday.arg(date, today)) != Messages::Answer::Yes) {
+        field(F::DataReg)->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     return true;
 }
 
@@ -799,7 +786,24 @@ void RegisterWindow::editNumbering()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const RegisterNumbering chosen = dialog.chosen();
-    runGuarded(this, context().messages, [&] { settings.writeNumbering(chosen.start, chosen.yearSuffix, year()); });
+    if (chosen.start == current.start && chosen.yearSuffix == current.yearSuffix)
+        return;
+    runArchiveAction([&] {
+        // Under the year's lock, so that no number is given between the question and the change.
+        RegisterBook book(context().programFolder, year(), journalAuthor());
+        const qlonglong start = normalizeStartNumber(chosen.start).toLongLong();
+        const qlonglong next = book.highestNumber() + 1;
+        if (book.count() > 0 && start > next &&
+            context().messages->question(this, kConfirmSkip.arg(year()).arg(next).arg(start - 1).arg(start)) !=
+                Messages::Answer::Yes)
+            return;
+        settings.writeNumbering(chosen.start, chosen.yearSuffix, year());
+        try {
+            book.recordNumbering(current, chosen);
+        } catch (const RegisterRefusal& refusal) {
+            context().messages->warning(this, refusal.message);
+        }
+    });
 }
 
 void RegisterWindow::pickRegistrationDate()
@@ -814,7 +818,7 @@ void RegisterWindow::pickRegistrationDate()
 
 void RegisterWindow::attachCopy()
 {
-    field(F::Copia)->setText(AttachDocument(context(), this, field(F::Copia)->text()));
+    field(F::Copia)->setText(AttachDocument(context(), this, field(F::Copia)->text(), ExistingName::NeverReplace));
 }
 
 void RegisterWindow::openCopy()

@@ -46,9 +46,8 @@ protected:
     void showRecord(const RegisterCard& card) override;
     bool readyToSave() override;
     QByteArray workOnScreen() const override;
-    AppendOutcome beforeAppend(const RawRecordFile& file, QByteArray& record) override;
-    AppendOutcome writeRecord(RawRecordFile& file, int number, const QByteArray& record) override;
-    int appendRecord(RawRecordFile& file, const QByteArray& record) override;
+    StoreOutcome store(int& place, RegisterCard& card, const QByteArray& loaded) override;
+    void focusRefused(int field) override;
     void positionChanged(int number) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -87,7 +86,6 @@ private:
     static bool isEnter(const QKeyEvent* key);
 
     void blankCard();
-    AppendOutcome takeNumber(const RawRecordFile& file, QByteArray& record);
     // Who writes the journal from this window, and when.
     JournalAuthor journalAuthor() const;
     // The register's year, and the year the clock says.
@@ -112,8 +110,8 @@ private:
     bool m_annulled = false;
     // A card made from a message: its files wait here until it is saved, then go to the attachments folder.
     std::unique_ptr<QTemporaryDir> m_mailWaiting;
+    // Kept until the card is stored, so that a save that fails can be tried again.
     std::optional<MailRegistration::Prepared> m_mail;
-    QStringList m_mailKept; // moved at the last save, taken back if that save fails
     // The number New showed, which Save takes again under the lock; empty for a number typed by hand.
     QString m_proposedNumber;
     // The calendar has just closed over the registration date: the next Enter there moves on.

@@ -1,6 +1,7 @@
 #include "common/errors.h"
 #include "common/ini_file.h"
 #include "common/record_file.h"
+#include "register/register_book.h"
 #include "register/register_card.h"
 #include "register/register_numbering.h"
 #include "support/test_support.h"
@@ -14,7 +15,8 @@ class TestRegisterNumbering : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // The settings file as it stands and the cards already in the 2023 register: the next number.
+    // The settings file as it stands and the cards already in the 2023 register, numbered from the start: the next
+    // number.
     void nextNumber_data()
     {
         QTest::addColumn<QByteArray>("ini");
@@ -34,9 +36,10 @@ private Q_SLOTS:
             << QByteArray("[Numerazione Protocollo]\r\nIndicazione Anno Solare=S\xEC\r\n") << 0 << "1/2023";
         QTest::newRow("empty start counts from 1") << QByteArray("[Numerazione Protocollo]\r\nInizio=\r\n") << 4 << "5";
         QTest::newRow("leading zeros") << QByteArray("[Numerazione Protocollo]\r\nInizio=007\r\n") << 1 << "8";
-        QTest::newRow("start 0") << QByteArray("[Numerazione Protocollo]\r\nInizio=0\r\n") << 0 << "0";
-        QTest::newRow("the largest number there is")
-            << QByteArray("[Numerazione Protocollo]\r\nInizio=2147483640\r\n") << 7 << "2147483647";
+        // Zero is no protocol number.
+        QTest::newRow("start 0") << QByteArray("[Numerazione Protocollo]\r\nInizio=0\r\n") << 0 << "1";
+        QTest::newRow("the largest number a register takes")
+            << QByteArray("[Numerazione Protocollo]\r\nInizio=999999990\r\n") << 7 << "999999997";
         QTest::newRow("only the exact S\xC3\xAC switches the suffix on")
             << QByteArray("[Numerazione Protocollo]\r\nIndicazione Anno Solare=si\r\n") << 0 << "1";
         QTest::newRow("S\xC3\xAC saved by a UTF-8 editor")
@@ -51,13 +54,19 @@ private Q_SLOTS:
         if (!ini.isEmpty())
             QVERIFY(writeFileBytes(dir.filePath("Tessaro.ini"), ini));
         const QString year = RegisterYear::filePath(dir.path(), "2023");
+        const RegisterNumbering numbering = RegisterSettings(dir.path()).numberingFor("2023", "2023");
         if (cards > 0) {
             RegisterFile file(year);
-            for (int i = 0; i < cards; ++i)
-                file.append(RegisterCard());
+            const qlonglong start = std::max(1LL, numbering.start.toLongLong());
+            for (int i = 0; i < cards; ++i) {
+                RegisterCard card;
+                card.setValue(RegisterCard::Numero, QString::number(start + i));
+                file.append(card);
+            }
         }
-        const RegisterNumbering numbering = RegisterSettings(dir.path()).numberingFor("2023", "2023");
-        QCOMPARE(RegisterNumberer(RawRecordFile(year, RegisterCard::recordSize()), numbering, "2023").next(), number);
+        const RegisterBook book(dir.path(), "2023", {"mario", JournalAuthor::kWindow, QDateTime(QDate(2023, 5, 2),
+                                                                                                QTime(9, 0))});
+        QCOMPARE(book.nextNumber(), number);
         // A year without a file gets one, empty.
         QVERIFY(QFile::exists(year));
     }
@@ -65,21 +74,21 @@ private Q_SLOTS:
     void aStartThatIsNotANumberIsAnAccessFailure_data()
     {
         QTest::addColumn<QString>("start");
-        QTest::addColumn<int>("count");
-        QTest::newRow("letters") << "abc" << 0;
-        QTest::newRow("decimal") << "1,5" << 0;
-        QTest::newRow("too large") << "99999999999999999999" << 0;
-        // Near the top of the 64-bit range the sum itself would overflow.
-        QTest::newRow("largest 64-bit start") << "9223372036854775807" << 5;
-        QTest::newRow("smallest 64-bit start") << "-9223372036854775808" << 0;
-        QTest::newRow("largest int plus one card") << "2147483647" << 1;
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("decimal") << "1,5";
+        QTest::newRow("too large") << "99999999999999999999";
+        QTest::newRow("largest 64-bit start") << "9223372036854775807";
+        QTest::newRow("smallest 64-bit start") << "-9223372036854775808";
     }
     void aStartThatIsNotANumberIsAnAccessFailure()
     {
         QFETCH(QString, start);
-        QFETCH(int, count);
+        QTemporaryDir dir;
+        RegisterSettings(dir.path()).writeNumbering(start, false, "2024");
+        const RegisterBook book(dir.path(), "2024", {"mario", JournalAuthor::kWindow, QDateTime(QDate(2024, 5, 2),
+                                                                                                QTime(9, 0))});
         try {
-            nextRegisterNumber(count, RegisterNumbering{start, false}, QStringLiteral("2024"));
+            book.nextNumber();
             QFAIL("no failure");
         } catch (const ArchiveAccessError& e) {
             QCOMPARE(e.message(), Errors::kArchiveAccess);

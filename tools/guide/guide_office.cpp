@@ -4,7 +4,8 @@
 #include "common/record_file.h"
 #include "labels/label_sheet.h"
 #include "register/register_card.h"
-#include "register/register_journal.h"
+#include "register/register_book.h"
+#include "register/register_numbering.h"
 
 namespace {
 
@@ -83,9 +84,8 @@ void GuideOffice::writeSamples()
     }
     LabelSheetFile(m_dir.path()).append(sheet);
 
-    RawRecordFile year(registerYear(), RegisterCard::recordSize());
-    RegisterJournalWriter journal(
-        year, {QStringLiteral("segreteria"), JournalAuthor::kWindow, QDateTime(m_clock.today(), QTime(9, 15))});
+    RegisterBook book(m_dir.path(), RegisterNumbers::yearOf(registerYear()),
+                      {QStringLiteral("segreteria"), JournalAuthor::kWindow, QDateTime(m_clock.today(), QTime(9, 15))});
     int number = 0;
     for (const Document& d : kDocuments) {
         RegisterCard card;
@@ -101,6 +101,6 @@ void GuideOffice::writeSamples()
         card.setValue(RegisterCard::Pagine, QString::number(1 + number % 3));
         card.setValue(RegisterCard::Mittente, QString::fromUtf8(d.sender));
         card.setValue(RegisterCard::Destinatario, QString::fromUtf8(d.recipient));
-        journal.registerCard(card.toBytes());
+        book.registerCard(card);
     }
 }
