@@ -511,10 +511,16 @@ JournalAuthor RegisterWindow::journalAuthor() const
     return {JournalAuthor::workstationUser(), JournalAuthor::kWindow, context().clock->dateTime()};
 }
 
+RegisterBook RegisterWindow::openBook() const
+{
+    // The year file's own folder: the one the year menu formed it in.
+    return RegisterBook(QFileInfo(m_lblFile).absolutePath(), year(), journalAuthor());
+}
+
 RegisterWindow::StoreOutcome RegisterWindow::store(int& place, RegisterCard& card, const QByteArray& loaded)
 {
     using Result = StoreOutcome::Result;
-    RegisterBook book(context().programFolder, year(), journalAuthor());
+    RegisterBook book = openBook();
     try {
         if (place > 0) {
             // Under the year's lock: what is stored must still be what this window loaded.
@@ -621,7 +627,7 @@ void RegisterWindow::annulRegistration()
     QString refusal;
     QByteArray stored;
     const bool done = runArchiveAction([&] {
-        RegisterBook book(context().programFolder, year(), journalAuthor());
+        RegisterBook book = openBook();
         try {
             book.annulCard(place, dialog.reason());
         } catch (const RegisterRefusal& r) {
@@ -656,7 +662,7 @@ bool RegisterWindow::newCard()
     if (!mayLeaveRecord())
         return false;
     return runArchiveAction([this] {
-        const RegisterBook book(context().programFolder, year(), journalAuthor());
+        const RegisterBook book = openBook();
         blankCard();
         // A start number that is not whole fails here, after the blanking, as it always has. The number is the one
         // the card will most likely get: Save takes it again under the lock.
@@ -790,7 +796,7 @@ void RegisterWindow::editNumbering()
         return;
     runArchiveAction([&] {
         // Under the year's lock, so that no number is given between the question and the change.
-        RegisterBook book(context().programFolder, year(), journalAuthor());
+        RegisterBook book = openBook();
         const qlonglong start = normalizeStartNumber(chosen.start).toLongLong();
         const qlonglong next = book.highestNumber() + 1;
         if (book.count() > 0 && start > next &&

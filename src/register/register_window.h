@@ -3,6 +3,7 @@
 #include "addresses/attachments.h"
 #include "common/record_window.h"
 #include "register/mail_registration.h"
+#include "register/register_book.h"
 #include "register/register_card.h"
 #include "register/register_verify.h"
 
@@ -88,6 +89,8 @@ private:
     void blankCard();
     // Who writes the journal from this window, and when.
     JournalAuthor journalAuthor() const;
+    // The year's register book, open under its lock for one action.
+    RegisterBook openBook() const;
     // The register's year, and the year the clock says.
     QString year() const;
     QString currentYear() const;

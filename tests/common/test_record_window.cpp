@@ -3,6 +3,7 @@
 #include "addresses/address_archive_window.h"
 #include "common/lock_wait_gui.h"
 #include "labels/label_sheet_window.h"
+#include "register/register_numbering.h"
 #include "register/register_window.h"
 #include "support/test_support.h"
 
@@ -111,14 +112,17 @@ Archive archive(const QString& kind, const QString& folder)
         a.changed = [](RecordWindow* w) { return w->findChild<QLineEdit*>(QStringLiteral("txtNome_E02"))->text(); };
         a.completeNew = [](RecordWindow*) {};
     } else {
-        a.path = RegisterYear::filePath(folder, QStringLiteral("2024"));
-        a.cliName = QStringLiteral("register 2024");
+        // The batch tool registers with the real clock, so the register is this year's and the window's clock reads
+        // today (see init()): a journal never runs backwards in time.
+        const QString year = QString::number(QDate::currentDate().year());
+        a.path = RegisterYear::filePath(folder, year);
+        a.cliName = QStringLiteral("register ") + year;
         a.markField = QStringLiteral("txtOggetto");
         a.changeField = QStringLiteral("Note");
         const QString path = a.path;
         a.makeWindow = [path](const AppContext& c) {
             auto* w = new RegisterWindow(c);
-            w->openYear(path, QStringLiteral(" Plicario 3.0 - Protocollo Posta anno 2024"));
+            w->openYear(path, QStringLiteral(" Plicario 3.0 - Protocollo Posta anno ") + RegisterNumbers::yearOf(path));
             return w;
         };
         a.fill = [path](int count) {
@@ -126,7 +130,7 @@ Archive archive(const QString& kind, const QString& folder)
             for (int n = 1; n <= count; ++n) {
                 RegisterCard card;
                 card.setValue(RegisterCard::Numero, QString::number(n));
-                card.setValue(RegisterCard::DataReg, QStringLiteral("01/02/2024"));
+                card.setValue(RegisterCard::DataReg, QStringLiteral("01/01/") + RegisterNumbers::yearOf(path));
                 card.setValue(RegisterCard::Tipologia, QStringLiteral("In entrata"));
                 card.setValue(RegisterCard::Categoria, QStringLiteral("Fatture"));
                 card.setValue(RegisterCard::Oggetto, mark(n));
@@ -135,8 +139,10 @@ Archive archive(const QString& kind, const QString& folder)
         };
         a.change = typeNote;
         a.changed = noteOnScreen;
-        a.completeNew = [](RecordWindow* w) {
-            w->findChild<QLineEdit*>(QStringLiteral("txtNumero"))->setText(QStringLiteral("99"));
+        a.completeNew = [path](RecordWindow* w) {
+            // The next number: the register numbers its cards from 1 without gaps.
+            const int next = QFile::exists(path) ? RegisterFile(path).count() + 1 : 1;
+            w->findChild<QLineEdit*>(QStringLiteral("txtNumero"))->setText(QString::number(next));
             w->findChild<QLineEdit*>(QStringLiteral("txtCategoria"))->setText(QStringLiteral("Fatture"));
             w->findChild<QRadioButton*>(QStringLiteral("optUscita"))->setChecked(true);
         };
@@ -218,7 +224,13 @@ private Q_SLOTS:
     void init()
     {
         m_ctx = std::make_unique<TestContext>();
-        m_archive = archive(QString::fromLatin1(QTest::currentDataTag()).section(u' ', 0, 0), m_ctx->dir.path());
+        const QString kind = QString::fromLatin1(QTest::currentDataTag()).section(u' ', 0, 0);
+        m_archive = archive(kind, m_ctx->dir.path());
+        if (kind == u"protocollo") {
+            const QDateTime now = QDateTime::currentDateTime();
+            m_ctx->clock.date = now.date();
+            m_ctx->clock.time = now.time();
+        }
         m_window.reset(open());
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }

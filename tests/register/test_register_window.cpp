@@ -117,6 +117,17 @@ class TestRegisterWindow : public QObject
     }
     const QList<RecordingMessages::Entry>& log() { return m_ctx->messages.log(); }
     RegisterCard stored(int n) { return RegisterFile(m_year).read(n); }
+    // The batch tool reads the real clock: a test that runs it beside the window opens this year's register with the
+    // window's clock at the real time too, so the journal never runs backwards. Returns the year.
+    QString useTheRealClock()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        m_ctx->clock.date = now.date();
+        m_ctx->clock.time = now.time();
+        const QString year = QString::number(now.date().year());
+        open(year);
+        return year;
+    }
     int storedCount() { return RegisterFile(m_year).count(); }
     void fillRequired()
     {
@@ -250,11 +261,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("number");
-        QTest::newRow("start 100, suffix on, 3 cards") << "2024" << 3 << kSuffixOn << QDate(2024, 6, 1) << "103/2024";
+        // Cards 1 to 3: a start above them is where numbering goes on (the numbers between were given up knowingly);
+        // a start below them cannot go back.
+        QTest::newRow("start 100, suffix on, 3 cards") << "2024" << 3 << kSuffixOn << QDate(2024, 6, 1) << "100/2024";
         QTest::newRow("start 100, suffix off") << "2024" << 3
                                                << QByteArray("[Numerazione Protocollo]\r\nInizio=100\r\n"
                                                              "Indicazione Anno Solare=No\r\n")
-                                               << QDate(2024, 6, 1) << "103";
+                                               << QDate(2024, 6, 1) << "100";
+        QTest::newRow("start 2 below 3 cards") << "2024" << 3
+                                               << QByteArray("[Numerazione Protocollo]\r\nInizio=2\r\n")
+                                               << QDate(2024, 6, 1) << "4";
         // The suffix is the register's year, whatever the clock says; a start number stored without its year counts
         // for the current year only.
         QTest::newRow("a 2023 register opened in 2024") << "2023" << 2 << kSuffixOn << QDate(2024, 1, 8) << "3/2023";
@@ -320,13 +336,26 @@ private Q_SLOTS:
             QCOMPARE(QApplication::focusWidget()->objectName(), step.focus);
             QVERIFY(!QFile::exists(m_year));
         }
-        // The number typed by hand, without New, is saved as typed.
+        // Then the register's own rules: the number must be the next one.
         radio("optInterna")->setChecked(true);
         m_ctx->messages.clear();
+        m_ctx->messages.queueQuestionAnswer(Messages::Answer::Yes); // the date is not today's
         click("cmdSalva");
-        QCOMPARE(log().size(), 1);
-        QCOMPARE(log()[0].text, kAppended);
-        QCOMPARE(stored(1).value(F::Numero), QStringLiteral("7"));
+        QCOMPARE(log().size(), 2);
+        QCOMPARE(log()[1].kind, Kind::Warning);
+        QVERIFY(log()[1].text.startsWith(QStringLiteral("Il numero di protocollo 7 non è il successivo")));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtNumero"));
+        QVERIFY(!QFile::exists(m_year) || storedCount() == 0);
+        // The number typed by hand, without New, is saved as typed when it is the next one.
+        edit("txtNumero")->setText(QStringLiteral("1"));
+        m_ctx->messages.clear();
+        m_ctx->messages.queueQuestionAnswer(Messages::Answer::Yes);
+        click("cmdSalva");
+        QCOMPARE(log().size(), 2);
+        QCOMPARE(log()[0].kind, Kind::Question);
+        QCOMPARE(log()[1].text, kAppended);
+        QCOMPARE(stored(1).value(F::Numero), QStringLiteral("1"));
+        QCOMPARE(stored(1).value(F::DataReg), QStringLiteral("01/03/2024"));
     }
 
     void movesThroughTheYear()
@@ -592,57 +621,66 @@ private Q_SLOTS:
     // registered a document in between does not make two documents share a number.
     void aNumberTakenMeanwhileGivesTheNextOne()
     {
-        QVERIFY(writeFileBytes(
-            m_ctx->path("Tessaro.ini"),
-            "[Numerazione Protocollo]\r\nInizio=124\r\nAnno Inizio=2024\r\nIndicazione Anno Solare=S\xEC\r\n"));
+        const QString year = useTheRealClock();
+        QVERIFY(writeFileBytes(m_ctx->path("Tessaro.ini"),
+                               "[Numerazione Protocollo]\r\nInizio=124\r\nAnno Inizio=" + year.toLatin1() +
+                                   "\r\nIndicazione Anno Solare=S\xEC\r\n"));
         click("cmdNuovo");
-        QCOMPARE(text("txtNumero"), QStringLiteral("124/2024"));
-        const CliResult other = runCli(m_ctx->dir.path(), {"append", "register", "2024"},
-                                       R"({"Tipologia":"In entrata","DataReg":"15/03/2024","Oggetto":"Altra"})");
+        QCOMPARE(text("txtNumero"), "124/" + year);
+        const CliResult other = runCli(m_ctx->dir.path(), {"append", "register", year},
+                                       R"({"Tipologia":"In entrata","Oggetto":"Altra"})");
         QCOMPARE(other.exitCode, 0);
-        QCOMPARE(stored(1).value(F::Numero), QStringLiteral("124/2024"));
+        QCOMPARE(stored(1).value(F::Numero), "124/" + year);
         edit("txtCategoria")->setText(QStringLiteral("Fatture"));
         edit("txtOggetto")->setText(QStringLiteral("Fattura"));
         radio("optEntrata")->setChecked(true);
         click("cmdSalva");
         QCOMPARE(storedCount(), 2);
-        QCOMPARE(stored(2).value(F::Numero), QStringLiteral("125/2024"));
-        QCOMPARE(text("txtNumero"), QStringLiteral("125/2024"));
+        QCOMPARE(stored(2).value(F::Numero), "125/" + year);
+        QCOMPARE(text("txtNumero"), "125/" + year);
         QCOMPARE(log().size(), 1);
         QCOMPARE(log()[0].kind, Kind::Information);
-        QCOMPARE(log()[0].text, QStringLiteral("Il documento è stato protocollato con il numero 125/2024: il 124/2024 "
-                                               "è stato assegnato nel frattempo da un'altra postazione."));
+        QCOMPARE(log()[0].text, QStringLiteral("Il documento è stato protocollato con il numero 125/%1: il 124/%1 "
+                                               "è stato assegnato nel frattempo da un'altra postazione.")
+                                    .arg(year));
         QVERIFY(!m_window->hasUnsavedChanges());
     }
 
-    // A number typed by hand is kept when it is free and refused when the register already holds it.
-    void aNumberTypedByHandMustBeFree_data()
+    // A number typed by hand is kept when it is the next one, and refused, naming why, when the register holds it,
+    // when it would leave a gap, or when it is no plain number of this register.
+    void aNumberTypedByHandMustBeTheNext_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("free");
-        QTest::newRow("held") << "2" << false;
-        QTest::newRow("held, with the year") << "2/2024" << false;
-        QTest::newRow("free") << "40" << true;
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the next") << "4" << QString();
+        // Stored in the register's own form, here without the year.
+        QTest::newRow("the next, with the year") << "4/2024" << QString();
+        QTest::newRow("held") << "2" << "è già assegnato";
+        QTest::newRow("held, with the year") << "2/2024" << "è già assegnato";
+        QTest::newRow("a gap") << "40" << "non è il successivo";
+        QTest::newRow("letters") << "4a" << "non è valido";
+        QTest::newRow("zero") << "0" << "non è valido";
+        QTest::newRow("another year") << "4/2023" << "non è valido";
     }
-    void aNumberTypedByHandMustBeFree()
+    void aNumberTypedByHandMustBeTheNext()
     {
         QFETCH(QString, typed);
-        QFETCH(bool, free);
+        QFETCH(QString, refusal);
         yearWith(m_ctx->dir, cards(3));
         fillRequired();
         edit("txtNumero")->setText(typed);
         click("cmdSalva");
-        QCOMPARE(storedCount(), free ? 4 : 3);
+        QCOMPARE(storedCount(), refusal.isEmpty() ? 4 : 3);
         QCOMPARE(log().size(), 1);
-        if (free) {
-            QCOMPARE(stored(4).value(F::Numero), typed);
+        if (refusal.isEmpty()) {
+            QCOMPARE(stored(4).value(F::Numero), QStringLiteral("4"));
+            QCOMPARE(text("txtNumero"), QStringLiteral("4"));
             QCOMPARE(log()[0].text, kAppended);
         } else {
             QCOMPARE(log()[0].kind, Kind::Warning);
-            QCOMPARE(log()[0].text, QStringLiteral("Attenzione: il numero di protocollo %1 è già assegnato a un altro "
-                                                   "documento di questo registro.")
-                                        .arg(typed));
+            QVERIFY2(log()[0].text.contains(refusal), qPrintable(log()[0].text));
             QCOMPARE(position(), QString());
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtNumero"));
         }
     }
 
@@ -650,12 +688,13 @@ private Q_SLOTS:
     // skipped.
     void windowAndBatchToolNeverShareANumber()
     {
+        const QString year = useTheRealClock();
         const QString cli = QStringLiteral(PLICARIO_CLI);
         for (int round = 0; round < 15; ++round) {
             QProcess batch;
-            batch.start(cli, {"--folder", m_ctx->dir.path(), "append", "register", "2024"});
+            batch.start(cli, {"--folder", m_ctx->dir.path(), "append", "register", year});
             QVERIFY(batch.waitForStarted());
-            batch.write(R"({"Tipologia":"Interna","DataReg":"15/03/2024","Oggetto":"Dal lotto"})"
+            batch.write(R"({"Tipologia":"Interna","Oggetto":"Dal lotto"})"
                         "\n");
             batch.closeWriteChannel();
             click("cmdNuovo");
