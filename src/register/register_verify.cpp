@@ -248,18 +248,38 @@ QString documentsNotePath(const QString& yearFilePath)
 
 // Reads the other registers and the address archive, each under its lock, after the folder was listed, so that a
 // save finishing meanwhile names its documents by the time its cards are read.
+// Every whole record of the file at `path`, read without its lock: the other archives only tell which documents some
+// card names, for warnings, and waiting on their locks while this year's is held could wait on a process that waits
+// for this one. Throws ArchiveAccessError.
+void scanUnlocked(const QString& path, int recordSize, const std::function<void(const char*)>& visit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ArchiveAccessError(Errors::kArchiveAccess);
+    const qint64 block = qint64(recordSize) * 256;
+    for (;;) {
+        const QByteArray bytes = file.read(block);
+        if (file.error() != QFileDevice::NoError)
+            throw ArchiveAccessError(Errors::kArchiveAccess);
+        for (qsizetype at = 0; at + recordSize <= bytes.size(); at += recordSize)
+            visit(bytes.constData() + at);
+        if (bytes.size() < block)
+            return;
+    }
+}
+
 void addOtherArchives(const QString& programFolder, const QString& ownYearFile, NamedDocuments& named)
 {
     static const QRegularExpression kYearFile(QStringLiteral("^[0-9]{4}\\.prt$"));
     const QDir folder(programFolder);
-    // The year being checked is open already, and a second open in this process would wait on its own lock.
+    // The year being checked is open already.
     const QString own = QFileInfo(ownYearFile).canonicalFilePath();
     for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.prt")}, QDir::Files, QDir::Name)) {
         if (!kYearFile.match(info.fileName()).hasMatch() || info.canonicalFilePath() == own)
             continue;
         try {
-            const RawRecordFile file(info.filePath(), RegisterCard::recordSize());
-            file.scan([&](int, const char* data) { addRegisterCard(data, named); });
+            scanUnlocked(info.filePath(), RegisterCard::recordSize(),
+                         [&](const char* data) { addRegisterCard(data, named); });
             if (QFileInfo::exists(documentsNotePath(info.filePath())))
                 named.leftNotes << documentsNotePath(info.filePath());
         } catch (const ArchiveAccessError& e) {
@@ -270,8 +290,7 @@ void addOtherArchives(const QString& programFolder, const QString& ownYearFile, 
     if (!QFileInfo::exists(addresses))
         return;
     try {
-        const RawRecordFile file(addresses, AddressCard::recordSize());
-        file.scan([&](int, const char* data) {
+        scanUnlocked(addresses, AddressCard::recordSize(), [&](const char* data) {
             const AddressCard card = AddressCard::fromBytes(data);
             for (const int f : kAddressDocumentFields)
                 if (const QString name = Attachments::documentName(card.value(f)); !name.isEmpty())
@@ -382,7 +401,7 @@ QStringList RegisterCheck::findings() const
 
 namespace RegisterVerify {
 
-RegisterCheck check(const RawRecordFile& yearFile, const QByteArray& anchor)
+RegisterCheck check(const RawRecordFile& yearFile, const QByteArray& anchor, Scope scope)
 {
     RegisterCheck result;
     result.anchor = anchor;
@@ -406,6 +425,8 @@ RegisterCheck check(const RawRecordFile& yearFile, const QByteArray& anchor)
 
     NamedDocuments named;
     checkCards(yearFile, r, named, result);
+    if (scope == Scope::JournalAndCards)
+        return result;
     checkDocuments(programFolder, r, documents.take(), result);
     addOtherArchives(programFolder, yearFile.path(), named);
     addWarnings(programFolder, yearFile, kept, std::move(named), result);

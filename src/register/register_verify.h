@@ -53,7 +53,14 @@ namespace RegisterVerify {
 // over for files no card names. `anchor` (64 lowercase hex digits, see anchorHash()) must be the hash of a line the
 // chain passes through. Other years' registers and the address archive are read, each under its own lock, only to
 // know which documents some card names.
-RegisterCheck check(const RawRecordFile& yearFile, const QByteArray& anchor = {});
+// A window opening a year checks only the journal, its seal and the cards: hashing every kept document would keep
+// the user waiting on a large folder, and verify does it.
+enum class Scope
+{
+    Everything,
+    JournalAndCards
+};
+RegisterCheck check(const RawRecordFile& yearFile, const QByteArray& anchor = {}, Scope scope = Scope::Everything);
 
 // A hash as a daily register prints it: 64 hex digits, in either case, blanks anywhere ignored. Lowercase, or empty
 // when the text is not one.

@@ -594,7 +594,7 @@ void RegisterWindow::checkJournal()
         return;
     runArchiveAction([this] {
         const RawRecordFile file(m_lblFile, RegisterCard::recordSize());
-        const RegisterCheck check = RegisterVerify::check(file);
+        const RegisterCheck check = RegisterVerify::check(file, {}, RegisterVerify::Scope::JournalAndCards);
         if (check.passed())
             return;
         QStringList findings = check.findings();
