@@ -790,10 +790,19 @@ private Q_SLOTS:
         QCOMPARE(text(QStringLiteral("txtOggetto")), QString());
         QVERIFY(!kept.exists() || kept.isEmpty());
 
-        // Taken again, completed and saved: the copy and the attachment are kept, fingerprinted in the journal.
+        // Taken again and completed; a save that cannot keep the files stores nothing and can be tried again.
         m_ctx->fileChooser.answers.enqueue(mail + QStringLiteral("pec_delivery.eml"));
         click(QStringLiteral("cmdMessaggio"));
         edit(QStringLiteral("txtCategoria"))->setText(QStringLiteral("Delibere"));
+        QVERIFY(writeFileBytes(kept.path(), "not a folder"));
+        m_ctx->messages.clear();
+        click(QStringLiteral("cmdSalva"));
+        QCOMPARE(log().size(), 1);
+        QCOMPARE(log()[0].kind, Kind::Warning);
+        QCOMPARE(m_window->position(), 0);
+        QVERIFY(!QFile::exists(m_year) || storedCount() == 0);
+        QVERIFY(QFile::remove(kept.path()));
+        // Saved: the copy and the attachment are kept, fingerprinted in the journal.
         m_ctx->messages.clear();
         click(QStringLiteral("cmdSalva"));
         QCOMPARE(m_window->position(), 1);
@@ -952,6 +961,40 @@ private Q_SLOTS:
                                                           Qt::LeftButton);
                                     });
         QCOMPARE(m_window->cardOnScreen().value(F::Desc01), QString());
+    }
+
+    // A start number above the register's numbers gives numbers up: asked first, naming them, and kept in the journal.
+    void aStartNumberThatSkipsIsAskedAndJournaled()
+    {
+        yearWith(m_ctx->dir, cards(3));
+        const QByteArray journal = readFileBytes(RegisterJournal::pathFor(m_year));
+        const auto setStart = [this](const QString& start) {
+            inDialog<NumberingWindow>([this] { click("cmdNumerazione"); },
+                                      [start](NumberingWindow* dialog) {
+                                          dialog->findChild<QLineEdit*>("txtInizio")->setText(start);
+                                          QTest::mouseClick(dialog->findChild<QPushButton*>("btnApplica"),
+                                                            Qt::LeftButton);
+                                      });
+        };
+        m_ctx->messages.queueQuestionAnswer(Messages::Answer::No);
+        setStart(QStringLiteral("100"));
+        QCOMPARE(log().size(), 1);
+        QCOMPARE(log()[0].kind, Kind::Question);
+        QVERIFY2(log()[0].text.contains(QStringLiteral("i numeri da 4 a 99 del registro 2024 non saranno mai "
+                                                       "assegnati")),
+                 qPrintable(log()[0].text));
+        QCOMPARE(RegisterSettings(m_ctx->dir.path()).numberingFor("2024", "2024").start, QStringLiteral("1"));
+        QCOMPARE(readFileBytes(RegisterJournal::pathFor(m_year)), journal);
+
+        m_ctx->messages.clear();
+        m_ctx->messages.queueQuestionAnswer(Messages::Answer::Yes);
+        setStart(QStringLiteral("100"));
+        QCOMPARE(RegisterSettings(m_ctx->dir.path()).numberingFor("2024", "2024").start, QStringLiteral("100"));
+        const QByteArray after = readFileBytes(RegisterJournal::pathFor(m_year));
+        QVERIFY(after.startsWith(journal));
+        QVERIFY(after.mid(journal.size()).contains("\"tipo\":\"numerazione\""));
+        click("cmdNuovo");
+        QCOMPARE(text("txtNumero"), QStringLiteral("100"));
     }
 
     void numberingWindow()
