@@ -180,13 +180,27 @@ QStringList mailRegisterParagraphs()
                        "operatore e appartenenti ad una specifica categoria."),
         QStringLiteral("La scheda descrittiva di un singolo documento può essere stampata su carta, mentre l'intero "
                        "archivio del protocollo può essere esportato in un file di Excel."),
+        QStringLiteral("Il numero di protocollo viene assegnato al salvataggio, senza salti: è il numero più alto già "
+                       "presente nel registro aumentato di uno, oppure il numero iniziale indicato con il pulsante N "
+                       "quando è più alto; un numero scritto a mano deve essere proprio quello. Se il registro "
+                       "contiene già documenti e un nuovo numero iniziale lascerebbe dei numeri mai assegnati, il "
+                       "programma li indica e chiede conferma, e il cambio resta nello storico. La data di "
+                       "registrazione deve essere dell'anno del registro, non successiva a oggi né precedente a quella "
+                       "dell'ultimo documento protocollato; se sul calendario è stata scelta una data diversa da "
+                       "quella odierna, il programma chiede conferma prima di salvare. L'oggetto è obbligatorio. Una "
+                       "volta salvata la scheda, il numero, la data di registrazione e la copia digitale, se indicata, "
+                       "non si possono più cambiare; gli altri campi si possono correggere finché la registrazione non "
+                       "è annullata."),
         QStringLiteral("Ogni registrazione, correzione e annullamento resta nello storico del registro, il file con "
                        "l'anno e l'estensione .storico accanto all'archivio annuale: data e ora, utente della "
                        "postazione, operatore, campi cambiati con il valore di prima e quello nuovo, e l'impronta dei "
                        "documenti allegati. Ogni riga dello storico è legata a quella precedente, così che una riga "
-                       "cambiata, tolta o spostata non passa inosservata. All'apertura di un anno il programma "
-                       "controlla che archivio e storico concordino e, se una scheda è stata cambiata fuori dal "
-                       "programma, lo segnala indicandola."),
+                       "cambiata, tolta o spostata non passa inosservata. Il file con l'estensione .sigillo ricorda "
+                       "fin dove arrivava lo storico all'ultimo salvataggio: se lo storico viene cancellato, svuotato "
+                       "o accorciato, il registro non accetta registrazioni, correzioni o annullamenti finché non è "
+                       "ripristinato, ad esempio dalla copia di sicurezza. All'apertura di un anno il programma "
+                       "controlla che archivio, storico e documenti allegati concordino e, se qualcosa è stato "
+                       "cambiato o tolto fuori dal programma, lo segnala indicando le schede."),
         QStringLiteral("Il pulsante Annulla registrazione (Ctrl+Shift+A) annulla un documento protocollato per "
                        "errore: chiede il motivo, che è obbligatorio, e una conferma. La scheda conserva numero e "
                        "dati, mostra la data, l'utente e il motivo dell'annullamento e non si può più modificare; la "
@@ -200,10 +214,13 @@ QStringList mailRegisterParagraphs()
             "completato categoria e ufficio si salva la scheda come di consueto. Le ricevute della posta "
             "certificata non si protocollano."),
         QStringLiteral("Il pulsante Registro giornaliero (Ctrl+Shift+G) produce il registro di un giorno scelto sul "
-                       "calendario: i documenti protocollati quel giorno in ordine di numero, con le impronte dei loro "
-                       "allegati, le correzioni e gli annullamenti del giorno, chiusi dall'impronta dello storico. Il "
-                       "registro si può vedere in anteprima, stampare o salvare in un file PDF/A, adatto alla "
-                       "conservazione."),
+                       "calendario: i documenti protocollati quel giorno, come li riporta lo storico, in ordine di "
+                       "numero, con le impronte dei loro allegati, la data di registrazione quando è diversa da quel "
+                       "giorno e l'indicazione di quelli annullati; poi le correzioni e gli annullamenti del giorno, "
+                       "chiusi dall'impronta dello storico. Il registro riporta anche il comando che in seguito "
+                       "verifica questa impronta; prima di produrlo il programma controlla l'intero storico e, se non "
+                       "è integro, lo scrive in testa. Il registro si può vedere in anteprima, stampare o salvare in "
+                       "un file PDF/A, adatto alla conservazione."),
     };
 }
 

@@ -97,9 +97,14 @@ const Paragraphs kMailRegister = {
      u"ti ad una specifica categoria."_s,
      {u"eamente. In questo modo è possibile "_s}},
     {u"La scheda descrittiva di un singolo docu"_s, u"esportato in un file di Excel."_s, {}},
+    {u"Il numero di protocollo viene assegnato "_s,
+     u"la registrazione non è annullata."_s,
+     {u"più alto già presente nel registro"_s, u"nuovo numero iniziale lascerebbe dei"_s,
+      u"obbligatorio. Una volta salvata"_s}},
     {u"Ogni registrazione, correzione e annulla"_s,
-     u"lo segnala indicandola."_s,
-     {u"ile con l'anno e l'estensione .stori"_s, u"così che una riga cambiata, tolta o sp"_s}},
+     u"lo segnala indicando le schede."_s,
+     {u"ile con l'anno e l'estensione .stori"_s, u"così che una riga cambiata, tolta o sp"_s,
+      u"svuotato o accorciato, il registro"_s}},
     {u"Il pulsante Annulla registrazione (Ctrl+"_s,
      u"la indicano come annullata."_s,
      {u"per errore: chiede il motivo, che è "_s, u"mostra la data, l'utente e il motivo"_s}},
@@ -109,7 +114,8 @@ const Paragraphs kMailRegister = {
       u"completato categoria e ufficio si sa"_s}},
     {u"Il pulsante Registro giornaliero (Ctrl+S"_s,
      u"adatto alla conservazione."_s,
-     {u"scelto sul calendario: i documenti p"_s, u"dall'impronta dello storico. Il regi"_s}},
+     {u"scelto sul calendario: i documenti p"_s, u"dall'impronta dello storico. Il regi"_s,
+      u"come li riporta lo storico, in ordine di numero"_s, u"se non è integro, lo scrive in testa"_s}},
 };
 
 const Paragraphs kAddressExport = {
