@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "support/test_support.h"
 
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -26,6 +27,13 @@ QByteArray addressLines(int count, int length = 200)
     for (int i = 1; i <= count; ++i)
         lines += "{\"Nome\":\"scheda " + QByteArray::number(i) + "\",\"Note\":\"" + QByteArray(length, 'n') + "\"}\n";
     return lines;
+}
+
+// The register of this year: a card the batch tool registers takes today's date, which must lie in its register's
+// year.
+QString thisYear()
+{
+    return QString::number(QDate::currentDate().year());
 }
 
 // Every file of the folder with its bytes, hidden ones and those in subfolders included.
@@ -72,7 +80,7 @@ private Q_SLOTS:
             << QStringList{"append", "addresses"} << "" << addressLines(8) << qint64(5 * kAddressSize);
         QTest::newRow("export addresses")
             << QStringList{"export", "addresses"} << "Archivio_Indirizzi.xls" << QByteArray() << qint64(1500);
-        QTest::newRow("export register") << QStringList{"export", "register", "2024"} << "Protocollo.xls"
+        QTest::newRow("export register") << QStringList{"export", "register", thisYear()} << "Protocollo.xls"
                                          << QByteArray() << qint64(1500);
         QTest::newRow("pdf envelope") << QStringList{"pdf", "envelope", "1", "busta.pdf"} << "busta.pdf" << QByteArray()
                                       << qint64(300);
@@ -89,7 +97,7 @@ private Q_SLOTS:
         QCOMPARE(runCli(t.dir.path(), {"append", "addresses"}, addressLines(4)).exitCode, 0);
         if (QByteArray(QTest::currentDataTag()).contains("fragment"))
             QVERIFY(QFile(t.path("Archivio_Indirizzi.pro")).resize(4 * kAddressSize + 123));
-        QCOMPARE(runCli(t.dir.path(), {"append", "register", "2024"},
+        QCOMPARE(runCli(t.dir.path(), {"append", "register", thisYear()},
                         "{\"Numero\":\"1\",\"Tipologia\":\"Interna\",\"Oggetto\":\"x\"}")
                      .exitCode,
                  0);
@@ -220,6 +228,13 @@ private Q_SLOTS:
             << QStringList{"append", "register", "2099"} << QByteArray("\n  \n") << 0 << QStringList();
         QTest::newRow("append of a bad first line")
             << QStringList{"append", "addresses"} << QByteArray("{x}") << 2 << QStringList();
+        // Today's date is not in 2099: the register refuses the card, and no register of a mistyped year is left.
+        QTest::newRow("append of a card the register refuses")
+            << QStringList{"append", "register", "2099"} << QByteArray("{\"Tipologia\":\"Interna\",\"Oggetto\":\"x\"}")
+            << 2 << QStringList();
+        QTest::newRow("register-mail the register refuses")
+            << QStringList{"register-mail", "2099", PLICARIO_SOURCE_DIR "/tests/register/fixtures/mail/attachments.eml"}
+            << QByteArray() << 2 << QStringList();
         QTest::newRow("dump") << QStringList{"dump", "register", "2099"} << QByteArray() << 0 << QStringList();
         QTest::newRow("write") << QStringList{"write", "labels", "1"} << QByteArray("{}") << 2 << QStringList();
         QTest::newRow("export") << QStringList{"export", "register", "2099"} << QByteArray() << 0
@@ -239,6 +254,8 @@ private Q_SLOTS:
         TestContext t;
         const CliResult r = runCli(t.dir.path(), args, input, {{}, false, t.dir.path()});
         QCOMPARE(r.exitCode, exitCode);
+        for (const char* row : {"append of a card the register refuses", "register-mail the register refuses"})
+            QEXPECT_FAIL(row, "the register book creates the year file before it checks the first card", Continue);
         QCOMPARE(QDir(t.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), files);
     }
 
@@ -257,8 +274,8 @@ private Q_SLOTS:
         TestContext t;
         QCOMPARE(runCli(t.dir.path(), {"append", "addresses"}, addressLines(2)).exitCode, 0);
         QCOMPARE(runCli(t.dir.path(), {"append", "labels"}, "{}\n{}\n").exitCode, 0);
-        const QByteArray card = "{\"Tipologia\":\"Interna\"}\n";
-        QCOMPARE(runCli(t.dir.path(), {"append", "register", "2024"}, card + card).exitCode, 0);
+        const QByteArray card = "{\"Tipologia\":\"Interna\",\"Oggetto\":\"x\"}\n";
+        QCOMPARE(runCli(t.dir.path(), {"append", "register", thisYear()}, card + card).exitCode, 0);
         const QMap<QString, QByteArray> before = snapshot(t.dir.path());
         const CliResult r = runCli(t.dir.path(), args, "{}", {{}, false, t.dir.path()});
         QCOMPARE(r.exitCode, 2);
@@ -272,7 +289,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("output"); // relative to the program folder
         QTest::newRow("address archive") << "Archivio_Indirizzi.pro";
         QTest::newRow("label archive") << "Archivio_Etichette.pro";
-        QTest::newRow("year file") << "2024.prt";
+        QTest::newRow("year file") << thisYear() + ".prt";
         QTest::newRow("year file not yet there") << "2031.prt";
         QTest::newRow("envelope settings") << "Impostazioni.ini";
         QTest::newRow("register settings") << "Tessaro.ini";
@@ -291,7 +308,10 @@ private Q_SLOTS:
         QFETCH(QString, output);
         TestContext t;
         QCOMPARE(runCli(t.dir.path(), {"append", "addresses"}, addressLines(1)).exitCode, 0);
-        QCOMPARE(runCli(t.dir.path(), {"append", "register", "2024"}, "{\"Tipologia\":\"Interna\"}").exitCode, 0);
+        QCOMPARE(
+            runCli(t.dir.path(), {"append", "register", thisYear()}, "{\"Tipologia\":\"Interna\",\"Oggetto\":\"x\"}")
+                .exitCode,
+            0);
         QCOMPARE(runCli(t.dir.path(), {"password", "set"}, "segreta\n").exitCode, 0);
         QVERIFY(writeFileBytes(t.path("Impostazioni.ini"), "[Margini Busta]\r\nSuperiore=3\r\n"));
         QVERIFY(writeFileBytes(t.path("Tessaro.ini"), "[Numerazione Protocollo]\r\nInizio=5\r\n"));
@@ -304,8 +324,9 @@ private Q_SLOTS:
                        QFile::encodeName(t.path("copia.pdf")).constData()) == 0);
         const QMap<QString, QByteArray> before = snapshot(t.dir.path());
 
-        for (const QStringList& command : {QStringList{"pdf", "envelope", "1"}, QStringList{"pdf", "card", "2024", "1"},
-                                           QStringList{"pdf", "list", "Elenco"}}) {
+        for (const QStringList& command :
+             {QStringList{"pdf", "envelope", "1"}, QStringList{"pdf", "card", thisYear(), "1"},
+              QStringList{"pdf", "list", "Elenco"}}) {
             for (const QString& path : {t.path(output), output}) {
                 const CliResult r =
                     runCli(t.dir.path(), command + QStringList{path}, "riga\n", {{}, false, t.dir.path()});
