@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QDate>
 #include <QTest>
 
 namespace {
@@ -134,10 +135,12 @@ private Q_SLOTS:
                         "{\"Nome_E01\":\"Primo foglio\"}\n{\"Nome_E01\":\"Secondo foglio\"}\n")
                      .exitCode,
                  0);
-        QCOMPARE(runCli(program.folder(),
-                        {QStringLiteral("append"), QStringLiteral("register"), QStringLiteral("2031")},
-                        "{\"Numero\":\"1\",\"Tipologia\":\"Interna\"}\n{\"Numero\":\"2\",\"Tipologia\":\"Interna\"}\n"
-                        "{\"Numero\":\"3\",\"Tipologia\":\"Interna\"}\n")
+        // This year's register: the batch tool registers on today's date.
+        const QString year = QString::number(QDate::currentDate().year());
+        QCOMPARE(runCli(program.folder(), {QStringLiteral("append"), QStringLiteral("register"), year},
+                        "{\"Tipologia\":\"Interna\",\"Oggetto\":\"Primo\"}\n"
+                        "{\"Tipologia\":\"Interna\",\"Oggetto\":\"Secondo\"}\n"
+                        "{\"Tipologia\":\"Interna\",\"Oggetto\":\"Terzo\"}\n")
                      .exitCode,
                  0);
 
@@ -218,12 +221,12 @@ private Q_SLOTS:
         QCOMPARE(seen.value(QStringLiteral("position")).toString(), QStringLiteral("Scheda 2"));
         QCOMPARE(errorOf(read(labelsTitle, {QStringLiteral("--press=Esci")})), QString());
 
-        // The register of 2031, through the year menu: a new card first, then the third and last.
+        // This year's register, through the year menu: a new card first, then the third and last.
         QCOMPARE(errorOf(read(kLauncher, {QStringLiteral("--press=Apri Protocollo Posta")})), QString());
         QCOMPARE(errorOf(read(QStringLiteral(" Plicario 3.0 - Protocollo Posta"),
-                              {QStringLiteral("--set=Anno=2031"), QStringLiteral("--press=Apri")})),
+                              {QStringLiteral("--set=Anno=") + year, QStringLiteral("--press=Apri")})),
                  QString());
-        seen = read(QStringLiteral(" Plicario 3.0 - Protocollo Posta anno 2031"),
+        seen = read(QStringLiteral(" Plicario 3.0 - Protocollo Posta anno ") + year,
                     {QStringLiteral("--press=Ultima scheda"), QStringLiteral("--position=Scheda 3")});
         QCOMPARE(errorOf(seen), QString());
         QVERIFY(namesOf(seen).contains(QStringLiteral("Scheda nuova")));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QDate>
 #include <QTest>
 
 namespace {
@@ -17,7 +18,9 @@ const QString kStock = QStringLiteral(" Formato etichette");
 const QString kImport = QStringLiteral(" Importa etichetta da archivio indirizzi");
 const QString kPrint = QStringLiteral(" Stampa pagina etichette");
 const QString kPreview = QStringLiteral("^Anteprima di stampa");
-const QString kRegister = QStringLiteral(" Plicario 3.0 - Protocollo Posta anno 2031");
+// This year's register: another year would first ask whether to create it.
+const QString kYear = QString::number(QDate::currentDate().year());
+const QString kRegister = QStringLiteral(" Plicario 3.0 - Protocollo Posta anno ") + kYear;
 
 // Motif's function bits.
 constexpr unsigned kMwmFunctionsFlag = 1, kMwmMinimize = 8, kMwmMaximize = 16, kMwmClose = 32;
@@ -71,7 +74,7 @@ class TestNestedWindows : public QObject
         QVERIFY2(!m_x->waitForFocusedWindow(kLabels).isEmpty(), qPrintable(m_x->visibleTitles()));
     }
 
-    // The register of 2031, by way of the year menu.
+    // This year's register, by way of the year menu.
     void startOnRegister()
     {
         startOnLauncher();
@@ -81,7 +84,7 @@ class TestNestedWindows : public QObject
         QVERIFY2(!m_x->waitForFocusedWindow(QStringLiteral(" Plicario 3.0 - Protocollo Posta")).isEmpty(),
                  qPrintable(m_x->visibleTitles()));
         m_x->key(QStringLiteral("ctrl+a"));
-        m_x->type(QStringLiteral("2031"));
+        m_x->type(kYear);
         m_x->key(QStringLiteral("Return Return"));
         QVERIFY2(!m_x->waitForFocusedWindow(kRegister).isEmpty(), qPrintable(m_x->visibleTitles()));
     }

@@ -63,15 +63,17 @@ private Q_SLOTS:
         QVERIFY2(!waitAndFocus(QStringLiteral(" Plicario 3.0 - Protocollo Posta")).isEmpty(),
                  fail("no year menu").constData());
         keys({QStringLiteral("ctrl+a")});
-        type(QStringLiteral("2031"));
+        // This year's register: another year would first ask whether to create it.
+        const QString year = QString::number(QDate::currentDate().year());
+        type(year);
         keys({QStringLiteral("Return"), QStringLiteral("Return")});
-        const QString registerTitle = QStringLiteral(" Plicario 3.0 - Protocollo Posta anno 2031");
+        const QString registerTitle = QStringLiteral(" Plicario 3.0 - Protocollo Posta anno ") + year;
         QVERIFY2(!waitAndFocus(registerTitle).isEmpty(), fail("no register window").constData());
         QVERIFY(m_x.visibleWindows(QStringLiteral(" Plicario 3.0 - Protocollo Posta")).isEmpty());
 
         // The program dates each card when it is made; a run across midnight dates them on either day.
         const QDate firstDay = QDate::currentDate();
-        FileOpenCounter yearOpens(program.folder(), QStringLiteral("2031.prt"));
+        FileOpenCounter yearOpens(program.folder(), year + QStringLiteral(".prt"));
         for (int n = 1; n <= 3; ++n) {
             // New: number and date filled, the cursor in the category. The shortcut presses "Nuovo" a moment after
             // the key, and keys typed before that are lost: wait until the new card has read the year's file.
@@ -114,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(program.process().state(), QProcess::Running);
 
         const CliResult dump =
-            runCli(program.folder(), {QStringLiteral("dump"), QStringLiteral("register"), QStringLiteral("2031")});
+            runCli(program.folder(), {QStringLiteral("dump"), QStringLiteral("register"), year});
         QCOMPARE(dump.exitCode, 0);
         const QList<QByteArray> lines = dump.out.trimmed().split('\n');
         QCOMPARE(lines.size(), 3);
