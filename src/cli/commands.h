@@ -2,6 +2,7 @@
 
 #include "cli/json_lines.h"
 #include "labels/label_compose.h"
+#include "register/register_book.h"
 #include "register/register_journal.h"
 
 #include <QStringList>
@@ -15,6 +16,8 @@ struct CliContext
 
 // The journal's author for everything the batch tool writes: this workstation's user, now.
 JournalAuthor batchToolAuthor();
+// Tells on standard error what opening the register removed of interrupted saves.
+void tellRemoved(const RegisterBook& book);
 
 int runDump(const CliContext& ctx);
 int runAppend(const CliContext& ctx);

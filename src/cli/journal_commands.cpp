@@ -38,6 +38,7 @@ int runAnnul(const CliContext& ctx)
         throw notThere();
     try {
         RegisterBook book(ctx.folder, year, batchToolAuthor());
+        tellRemoved(book);
         const int place = book.placeOf(number);
         if (place == 0)
             throw notThere();
@@ -77,7 +78,10 @@ int runVerify(const CliContext& ctx)
     }
     if (!QFileInfo::exists(path))
         throw UsageError{QStringLiteral("Il registro %1 non esiste.").arg(ctx.args[1])};
-    const RawRecordFile file(path, RegisterCard::recordSize());
+    // Opened through the register book, which first clears what an interrupted save left, and says so.
+    const RegisterBook book(ctx.folder, ctx.args[1], batchToolAuthor());
+    tellRemoved(book);
+    const RawRecordFile& file = book.file();
     const RegisterCheck check = RegisterVerify::check(file, anchor);
     QByteArray out;
     // A journal that is gone though its seal says it was there is a finding, not a register from before journals.

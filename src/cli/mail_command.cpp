@@ -66,7 +66,7 @@ int runRegisterMail(const CliContext& ctx)
     const Options o = parse(ctx.args);
     // The message's files wait in a folder of their own, inside the program's folder so that one a kill left behind
     // is found by verify, until the card is stored; a dry run keeps nothing.
-    QTemporaryDir waiting(MailRegistration::waitingFolderTemplate(ctx.folder));
+    MailRegistration::WaitingFolder waiting(ctx.folder);
     if (!waiting.isValid())
         throw UsageError{QStringLiteral("Impossibile creare una cartella temporanea per il messaggio.")};
     MailRegistration::Prepared prepared;
@@ -92,7 +92,8 @@ int runRegisterMail(const CliContext& ctx)
         return 0;
     }
 
-    RegisterBook book(ctx.folder, o.year, batchToolAuthor());
+    RegisterBook book(ctx.folder, o.year, batchToolAuthor(), RegisterBook::NewFile::KeepOnlyWithACard);
+    tellRemoved(book);
     // The number and the date are the register book's, taken under the lock from its one reading of the clock.
     card.setValue(RegisterCard::DataReg, QString());
     int place = 0;

@@ -144,6 +144,15 @@ QStringList checked(Archive archive, QStringList values, qsizetype lineNumber, L
                                                    "salvarli come «?».")};
         std::cerr << "plicario-cli: " << what.toStdString() << " (salvati come «?»)." << std::endl;
     }
+    // The number and the registration date are checked by the register as stored: one longer than its field must not
+    // become a valid one by the cut.
+    if (archive == Archive::Register)
+        for (const int f : {RegisterCard::Numero, RegisterCard::DataReg})
+            if (f < values.size() && Text::trimmed(values[f]).size() > fields[f].width)
+                throw UsageError{QStringLiteral("Riga %1, campo %2: \"%3\" è più lungo dei %4 caratteri del campo.")
+                                     .arg(lineNumber)
+                                     .arg(QLatin1String(fields[f].name), Cli::echo(values[f]))
+                                     .arg(fields[f].width)};
     return values;
 }
 
@@ -171,7 +180,8 @@ UsageError refusedAt(const RegisterRefusal& refusal, qsizetype line)
 // is committed, so a number printed always belongs to a card.
 int appendRegister(const CliContext& ctx, Cli::LineReader& input, Lossy lossy, QByteArray record)
 {
-    RegisterBook book(ctx.folder, ctx.args[1], batchToolAuthor());
+    RegisterBook book(ctx.folder, ctx.args[1], batchToolAuthor(), RegisterBook::NewFile::KeepOnlyWithACard);
+    tellRemoved(book);
     const int first = book.count() + 1;
     try {
         book.beginBatch();
@@ -208,6 +218,7 @@ int writeRegister(const CliContext& ctx, const QString& number, const QByteArray
         throw UsageError{QStringLiteral("Il protocollo %1 non esiste: il registro %2 è vuoto.")
                              .arg(Cli::echo(number), ctx.args[1])};
     RegisterBook book(ctx.folder, ctx.args[1], batchToolAuthor());
+    tellRemoved(book);
     const int place = book.placeOf(number);
     if (place == 0)
         throw UsageError{QStringLiteral("Il protocollo %1 non esiste nel registro %2.").arg(Cli::echo(number),
@@ -222,6 +233,12 @@ int writeRegister(const CliContext& ctx, const QString& number, const QByteArray
 
 } // namespace
 
+void tellRemoved(const RegisterBook& book)
+{
+    if (const QString text = book.removedText(); !text.isEmpty())
+        std::cerr << "plicario-cli: " << text.toStdString() << std::endl;
+}
+
 JournalAuthor batchToolAuthor()
 {
     return {JournalAuthor::workstationUser(), JournalAuthor::kBatchTool, {}};
@@ -233,7 +250,16 @@ int runDump(const CliContext& ctx)
     expectNoMoreArgs(ctx, t.nextArg);
     // A missing archive has no records, and dumping it must not create it.
     if (QFileInfo::exists(t.path)) {
-        RawRecordFile file(t.path, recordSizeOf(t.archive));
+        // A register opens through its book, which first clears what an interrupted save left.
+        std::unique_ptr<RegisterBook> book;
+        std::unique_ptr<RawRecordFile> plain;
+        if (t.archive == Archive::Register) {
+            book = std::make_unique<RegisterBook>(ctx.folder, ctx.args[1], batchToolAuthor());
+            tellRemoved(*book);
+        } else {
+            plain = std::make_unique<RawRecordFile>(t.path, recordSizeOf(t.archive));
+        }
+        const RawRecordFile& file = book ? book->file() : *plain;
         QByteArray out;
         file.scan([&](int, const char* data) {
             out += JsonLines::objectLine(fieldsOf(t.archive), decode(t.archive, data));

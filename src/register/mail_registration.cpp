@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,9 +79,57 @@ QStringList waitingFiles(const Prepared& p)
     return files;
 }
 
-QString waitingFolderTemplate(const QString& programFolder)
+namespace {
+
+const QString kInUse = QStringLiteral(".in-uso");
+
+} // namespace
+
+WaitingFolder::WaitingFolder(const QString& programFolder)
+    : m_dir(QDir(programFolder).filePath(QStringLiteral(".plicario-attesa-XXXXXX")))
 {
-    return QDir(programFolder).filePath(QStringLiteral(".plicario-attesa-XXXXXX"));
+    if (!m_dir.isValid())
+        return;
+    const QByteArray lock = QFile::encodeName(QDir(m_dir.path()).filePath(kInUse));
+    m_lock = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_lock >= 0 && ::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_lock);
+        m_lock = -1;
+    }
+}
+
+WaitingFolder::~WaitingFolder()
+{
+    // The folder goes first, while the lock still says it is in use.
+    m_dir.remove();
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+QStringList removeAbandoned(const QString& programFolder)
+{
+    QStringList removed;
+    const QDir folder(programFolder);
+    for (const QFileInfo& info :
+         folder.entryInfoList({QStringLiteral(".plicario-attesa-*")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+        QDir waiting(info.filePath());
+        const QByteArray lock = QFile::encodeName(waiting.filePath(kInUse));
+        const int fd = ::open(lock.constData(), O_RDWR | O_CLOEXEC);
+        bool abandoned = false;
+        if (fd >= 0) {
+            // A living owner holds the lock; a process that ended let it go.
+            abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        } else {
+            // No lock file: its process was killed between making the folder and locking it, or while removing it.
+            // (One that is making it this very microsecond finds its folder gone and says so; nothing is lost.)
+            abandoned = true;
+        }
+        if (abandoned && waiting.removeRecursively())
+            removed << info.fileName();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return removed;
 }
 
 } // namespace MailRegistration

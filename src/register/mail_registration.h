@@ -4,6 +4,8 @@
 #include "register/register_card.h"
 
 #include <QDate>
+#include <QStringList>
+#include <QTemporaryDir>
 
 // A new register card made from a message file: the message itself becomes the card's digital copy and its first
 // three attachments the further documents (further attachments are kept beside them and named in the note). The
@@ -24,8 +26,26 @@ Prepared prepare(const QString& waitingFolder, const QString& messagePath, const
 // The waiting files in the order the register book keeps them: the message's copy, then its attachments.
 QStringList waitingFiles(const Prepared& prepared);
 
-// The template of a waiting folder inside the program's folder (for QTemporaryDir), where one that a killed process
-// left behind is found.
-QString waitingFolderTemplate(const QString& programFolder);
+// A folder where a message's files wait, inside the program's folder (".plicario-attesa-XXXXXX"), removed with its
+// contents when this object goes. While it lives, a lock on a file inside it tells every process that it is in use;
+// one that a killed process left behind is removed by the next register open (removeAbandoned()).
+class WaitingFolder
+{
+public:
+    explicit WaitingFolder(const QString& programFolder);
+    ~WaitingFolder();
+    WaitingFolder(const WaitingFolder&) = delete;
+    WaitingFolder& operator=(const WaitingFolder&) = delete;
+
+    bool isValid() const { return m_lock >= 0; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    int m_lock = -1;
+};
+
+// Removes the waiting folders of `programFolder` that no living process holds; returns their names.
+QStringList removeAbandoned(const QString& programFolder);
 
 } // namespace MailRegistration

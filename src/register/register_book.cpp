@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "register/journal_seal.h"
 #include "register/mail_message.h"
+#include "register/mail_registration.h"
 #include "register/register_card_checks.h"
 #include "register/register_interval.h"
 #include "register/register_numbering.h"
@@ -73,18 +74,20 @@ bool copyWhole(const QString& from, const QString& to)
 
 } // namespace
 
-RegisterBook::RegisterBook(const QString& programFolder, const QString& year, JournalAuthor author)
+RegisterBook::RegisterBook(const QString& programFolder, const QString& year, JournalAuthor author, NewFile newFile)
     : m_programFolder(programFolder), m_year(year), m_path(RegisterYear::filePath(programFolder, year)),
       m_author(std::move(author))
 {
     if (!m_author.at.isValid())
         m_author.at = QDateTime::currentDateTime();
+    m_created = newFile == NewFile::KeepOnlyWithACard && !QFileInfo::exists(m_path);
     m_file = std::make_unique<RawRecordFile>(m_path, RegisterCard::recordSize());
     // The seal is checked before the writer reads the journal: a journal that vanished must not look like a register
     // that never had one.
     checkJournal();
     m_journal = std::make_unique<RegisterJournalWriter>(*m_file, m_author);
     clearUnfinishedDocuments();
+    m_removedWaiting = MailRegistration::removeAbandoned(m_programFolder);
     m_file->scan([&](int, const char* data) {
         const QString number = RegisterCard::readField(data, F::Numero);
         if (const qlonglong n = RegisterNumbers::value(number); n >= 0) {
@@ -101,13 +104,16 @@ RegisterBook::RegisterBook(const QString& programFolder, const QString& year, Jo
 
 RegisterBook::~RegisterBook()
 {
-    if (!m_batch)
-        return;
-    // A batch never committed: the records and journal lines go back, and so do the documents copied for them.
-    m_batch.reset();
-    for (const QString& name : std::as_const(m_batchDocuments))
-        QFile::remove(QDir(Attachments::folderPath(m_programFolder)).filePath(name));
-    removeDocumentsNote();
+    if (m_batch) {
+        // A batch never committed: the records and journal lines go back, and so do the documents copied for them.
+        m_batch.reset();
+        for (const QString& name : std::as_const(m_batchDocuments))
+            QFile::remove(QDir(Attachments::folderPath(m_programFolder)).filePath(name));
+        removeDocumentsNote();
+    }
+    // Removed while still locked: another process waiting for it finds the path gone and opens it afresh.
+    if (m_created && m_file->count() == 0 && m_journal && m_journal->journalBytes() == 0)
+        QFile::remove(m_path);
 }
 
 void RegisterBook::checkJournal()
@@ -154,6 +160,23 @@ void RegisterBook::clearUnfinishedDocuments()
             m_removedDocuments << name;
         }
     removeDocumentsNote();
+}
+
+QString RegisterBook::removedText() const
+{
+    QStringList parts;
+    if (!m_removedDocuments.isEmpty())
+        parts << QStringLiteral("rimossi dalla cartella %1 i documenti di un salvataggio interrotto, che nessuna scheda "
+                                "nomina: %2")
+                     .arg(Attachments::kFolderName, m_removedDocuments.join(QStringLiteral(", ")));
+    if (!m_removedWaiting.isEmpty())
+        parts << QStringLiteral("rimosse le cartelle di attesa di messaggi non protocollati: %1")
+                     .arg(m_removedWaiting.join(QStringLiteral(", ")));
+    if (parts.isEmpty())
+        return {};
+    QString text = parts.join(QStringLiteral("; ")) + u'.';
+    text[0] = text[0].toUpper();
+    return text;
 }
 
 void RegisterBook::refuseIfUnsafe() const

@@ -25,10 +25,16 @@ class RegisterBook
 {
 public:
     // Opens <programFolder>/<year>.prt under its lock, creating it, and clears what a killed save left (see
-    // removedDocuments()). `author.at` is this action's one reading of the clock (its date is "today"); an invalid one
+    // removedDocuments()). With KeepOnlyWithACard, a year file this book created and left without a card is removed
+    // again when it closes, so a refused first card of the batch tool leaves no register behind. `author.at` is this action's one reading of the clock (its date is "today"); an invalid one
     // is read here, once. Throws ArchiveAccessError, and RegisterRefusal when the register's journal was removed or
     // cut back since its last save: no save starts a fresh journal over it.
-    RegisterBook(const QString& programFolder, const QString& year, JournalAuthor author);
+    enum class NewFile
+    {
+        Keep,
+        KeepOnlyWithACard
+    };
+    RegisterBook(const QString& programFolder, const QString& year, JournalAuthor author, NewFile newFile = NewFile::Keep);
     ~RegisterBook();
     RegisterBook(const RegisterBook&) = delete;
     RegisterBook& operator=(const RegisterBook&) = delete;
@@ -49,8 +55,12 @@ public:
     // The highest protocol number the register holds; 0 when none.
     qlonglong highestNumber() const { return m_highest; }
     std::optional<JournalEntry> annulmentOf(int place) const;
-    // The documents a killed save had copied into the attachments folder and no card names: removed at this open.
+    // The documents a killed save had copied into the attachments folder and no card names, and the waiting folders
+    // of messages whose process ended: removed at this open.
     const QStringList& removedDocuments() const { return m_removedDocuments; }
+    const QStringList& removedWaitingFolders() const { return m_removedWaiting; }
+    // What this open removed, in a sentence for the user; empty when nothing.
+    QString removedText() const;
 
     // Registers `card`: an empty Numero takes nextNumber(), an empty DataReg today's date; the rules are checked, each
     // of `waitingDocuments` (files outside the attachments folder that the card names by their file name, in Copia,
@@ -106,6 +116,8 @@ private:
     QString m_lastDate; // the last card's registration date, dd/MM/yyyy, or empty
     QString m_lastNumber;
     QStringList m_removedDocuments;
+    QStringList m_removedWaiting;
     QString m_journalProblem;
+    bool m_created = false;
     qint64 m_sealedLines = 0; // the writer's lines already in the seal
 };

@@ -593,8 +593,11 @@ void RegisterWindow::checkJournal()
     if (!QFileInfo::exists(m_lblFile))
         return;
     runArchiveAction([this] {
-        const RawRecordFile file(m_lblFile, RegisterCard::recordSize());
-        const RegisterCheck check = RegisterVerify::check(file, {}, RegisterVerify::Scope::JournalAndCards);
+        // Through the register book, which first clears what an interrupted save left, and says so.
+        const RegisterBook book = openBook();
+        if (const QString removed = book.removedText(); !removed.isEmpty())
+            context().messages->information(this, removed);
+        const RegisterCheck check = RegisterVerify::check(book.file(), {}, RegisterVerify::Scope::JournalAndCards);
         if (check.passed())
             return;
         QStringList findings = check.findings();
@@ -685,7 +688,7 @@ void RegisterWindow::registerMessage()
 
 void RegisterWindow::takeMessage(const QString& path)
 {
-    auto waiting = std::make_unique<QTemporaryDir>(MailRegistration::waitingFolderTemplate(context().programFolder));
+    auto waiting = std::make_unique<MailRegistration::WaitingFolder>(context().programFolder);
     std::optional<MailRegistration::Prepared> prepared;
     try {
         if (!waiting->isValid())

@@ -112,7 +112,7 @@ private:
     QLabel* m_lblAnnullata = nullptr;
     bool m_annulled = false;
     // A card made from a message: its files wait here until it is saved, then go to the attachments folder.
-    std::unique_ptr<QTemporaryDir> m_mailWaiting;
+    std::unique_ptr<MailRegistration::WaitingFolder> m_mailWaiting;
     // Kept until the card is stored, so that a save that fails can be tried again.
     std::optional<MailRegistration::Prepared> m_mail;
     // The number New showed, which Save takes again under the lock; empty for a number typed by hand.

@@ -254,8 +254,6 @@ private Q_SLOTS:
         TestContext t;
         const CliResult r = runCli(t.dir.path(), args, input, {{}, false, t.dir.path()});
         QCOMPARE(r.exitCode, exitCode);
-        for (const char* row : {"append of a card the register refuses", "register-mail the register refuses"})
-            QEXPECT_FAIL(row, "the register book creates the year file before it checks the first card", Continue);
         QCOMPARE(QDir(t.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), files);
     }
 

@@ -279,11 +279,7 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 2);
         // The message quotes the start of the input, and no more than 80 characters of it.
         const QByteArray firstLine = r.err.left(r.err.indexOf('\n'));
-        QEXPECT_FAIL("registration date of a megabyte",
-                     "the batch tool cuts a text at its field's width before the register book checks it", Continue);
         QVERIFY2(firstLine.count('k') >= 70 && firstLine.count('k') <= 80, firstLine.left(300).constData());
-        QEXPECT_FAIL("registration date of a megabyte",
-                     "the register book creates the year file before it checks the first card", Continue);
         QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList());
     }
 
@@ -368,7 +364,7 @@ private Q_SLOTS:
              "Riga 1, campo DataReg: La data di registrazione \"01/03/24\" "},
             {"a date the field's width would cut into a valid one", "append",
              card("\"DataReg\":\"01/03/20245\"" + entrata),
-             "Riga 1, campo DataReg: La data di registrazione \"01/03/20245\" "},
+             "Riga 1, campo DataReg: \"01/03/20245\" è più lungo dei 10 caratteri del campo."},
             {"no mail type", "append", card(date), "Riga 1, campo Tipologia: Indicare la tipologia del documento"},
             {"a mail type in other letters", "append", card(date + ",\"Tipologia\":\"in entrata\""),
              "Riga 1, campo Tipologia: "},
@@ -400,8 +396,6 @@ private Q_SLOTS:
         if (command == u"write")
             args.append(QStringLiteral("2"));
         const CliResult r = runCli(t.dir.path(), args, input);
-        QEXPECT_FAIL("a date the field's width would cut into a valid one",
-                     "the batch tool cuts a text at its field's width before the register book checks it", Abort);
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.startsWith("plicario-cli: " + message.toUtf8()), r.err.constData());
         QCOMPARE(r.err.count('\n'), 1); // the message alone, without the usage text
