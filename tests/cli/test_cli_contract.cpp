@@ -29,28 +29,6 @@ QByteArray addressLines(int count, int length = 200)
     return lines;
 }
 
-// The register of this year: a card the batch tool registers takes today's date, which must lie in its register's
-// year.
-QString thisYear()
-{
-    return QString::number(QDate::currentDate().year());
-}
-
-// Every file of the folder with its bytes, hidden ones and those in subfolders included.
-QMap<QString, QByteArray> snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    const QDir dir(folder);
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(dir.relativeFilePath(path),
-                     it.fileInfo().isDir() ? QByteArray("<cartella>") : readFileBytes(path));
-    }
-    return files;
-}
-
 // The largest resident size of any child this process has waited for, in kilobytes.
 long childrenPeakKb()
 {

@@ -22,28 +22,6 @@ void putField(QByteArray& record, int offset, const QByteArray& ansiText)
         record[offset + 1 + i] = ansiText[i];
 }
 
-// The register of this year: a card the batch tool registers without a date takes today's, which must lie in its
-// register's year.
-QString thisYear()
-{
-    return QString::number(QDate::currentDate().year());
-}
-
-// Every file and folder under `folder`, hidden ones included, with its bytes.
-QMap<QString, QByteArray> snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    const QDir dir(folder);
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(dir.relativeFilePath(path),
-                     it.fileInfo().isDir() ? QByteArray("<cartella>") : readFileBytes(path));
-    }
-    return files;
-}
-
 QList<QJsonObject> parseLines(const QByteArray& out)
 {
     QList<QJsonObject> objects;

@@ -9,12 +9,6 @@
 
 namespace {
 
-// The register of this year: the batch tool stamps today's date on a new card, which must lie in its register's year.
-QString thisYear()
-{
-    return QString::number(QDate::currentDate().year());
-}
-
 QString yearFile(const TestContext& t)
 {
     return t.path(thisYear() + QStringLiteral(".prt"));

@@ -11,12 +11,6 @@
 
 namespace {
 
-// The batch tool takes today from the clock: the register of this year, written now.
-QString thisYear()
-{
-    return QString::number(QDate::currentDate().year());
-}
-
 JournalAuthor now()
 {
     return {QStringLiteral("mario"), JournalAuthor::kWindow, QDateTime::currentDateTime()};

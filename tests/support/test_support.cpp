@@ -134,3 +134,24 @@ void LockHolder::release()
     ::waitpid(m_pid, nullptr, 0);
     m_pid = -1;
 }
+
+#include <QDirIterator>
+
+QString thisYear()
+{
+    return QString::number(QDate::currentDate().year());
+}
+
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(dir.relativeFilePath(path),
+                     it.fileInfo().isDir() ? QByteArray("<cartella>") : readFileBytes(path));
+    }
+    return files;
+}

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QQueue>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -133,6 +134,11 @@ QStringList pdfPageTexts(const QString& path);
 
 // Whole-file helpers for tests that check bytes.
 QByteArray readFileBytes(const QString& path);
+// This year, as the batch tool's clock has it: a card it registers without a date takes today's, which must lie in its
+// register's year.
+QString thisYear();
+// Every file and folder under `folder`, hidden ones included, with its bytes ("<cartella>" for a folder).
+QMap<QString, QByteArray> snapshot(const QString& folder);
 bool writeFileBytes(const QString& path, const QByteArray& bytes);
 
 // While alive, no file of this process can grow beyond `bytes`: a full disk, and a way to make a file unwritable
