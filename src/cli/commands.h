@@ -36,6 +36,8 @@ int runAnnul(const CliContext& ctx);
 int runVerify(const CliContext& ctx);
 // Registers one e-mail or certified e-mail message as a new incoming card; prints the card as JSON.
 int runRegisterMail(const CliContext& ctx);
+// Registers the messages of the office's mailbox ([Casella Posta]), one JSON line each; 1 when it cannot be read.
+int runRegisterMailbox(const CliContext& ctx);
 // "--tipo TEXT" and "--first-slot N", each at most once, in any order. Throws UsageError.
 LabelCompose::Request composeOptions(const QStringList& options);
 // Tells the user on standard error which cards a composition leaves out; throws UsageError when no sheet is left.

@@ -58,6 +58,8 @@ const char* kUsage =
     "  annul register ANNO N --reason TESTO             (annulla la registrazione del protocollo N)\n"
     "  verify register ANNO [--anchor HASH]             (controlla storico, schede e documenti; 1 se trova anomalie)\n"
     "  register-mail ANNO FILE.eml [--category TESTO] [--dry-run]   (protocolla un messaggio; la scheda in JSON)\n"
+    "  register-mailbox ANNO [--dry-run] [--limit N] --password-stdin   (protocolla la posta della casella;\n"
+    "                                                   un esito JSON per messaggio)\n"
     "  pdf card ANNO N FILE.pdf                         (la scheda del protocollo N)\n"
     "  pdf daily-register ANNO GG/MM/AAAA FILE.pdf      (il registro giornaliero, in PDF/A)\n"
     "  pdf list TITOLO FILE.pdf                         (le righe sullo standard input)\n"
@@ -113,6 +115,8 @@ int dispatch(const QString& command, const CliContext& ctx)
         return runVerify(ctx);
     if (command == u"register-mail")
         return runRegisterMail(ctx);
+    if (command == u"register-mailbox")
+        return runRegisterMailbox(ctx);
     throw UsageError{QStringLiteral("Comando sconosciuto: %1").arg(Cli::echo(command)), Usage::Shown};
 }
 
