@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <QUrl>
 #include <algorithm>
@@ -369,6 +370,8 @@ QString Mailbox::folderUrl() const
 
 namespace {
 
+void configure(CURL* c, const MailboxAccount& account, const QString& password, const QByteArray& url, char* errors);
+
 Curl connection(const MailboxAccount& account, const QString& password, const QByteArray& url, char* errors)
 {
     if (account.server.isEmpty() || account.user.isEmpty())
@@ -381,7 +384,13 @@ Curl connection(const MailboxAccount& account, const QString& password, const QB
     Curl curl(curl_easy_init());
     if (!curl)
         throw MailboxError(QStringLiteral("Impossibile preparare la connessione al server di posta."));
-    CURL* c = curl.get();
+    configure(curl.get(), account, password, url, errors);
+    return curl;
+}
+
+// Options are copied by libcurl, so the texts may go when this returns.
+void configure(CURL* c, const MailboxAccount& account, const QString& password, const QByteArray& url, char* errors)
+{
     const QByteArray user = account.user.toUtf8();
     const QByteArray pass = password.toUtf8();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
@@ -399,7 +408,6 @@ Curl connection(const MailboxAccount& account, const QString& password, const QB
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
     // Header lines of a listing can be long; lines over half the buffer would be cut.
     curl_easy_setopt(c, CURLOPT_BUFFERSIZE, long(CURL_MAX_READ_SIZE));
-    return curl;
 }
 
 } // namespace
@@ -411,16 +419,55 @@ QList<MailboxMessage> Mailbox::list()
     // Every line of the server's answer reaches the header callback, literals included; the body callback gets
     // only the untagged lines again.
     QByteArray response;
-    curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST,
-                     "UID FETCH 1:* (UID INTERNALDATE RFC822.SIZE BODY.PEEK[HEADER.FIELDS (FROM SUBJECT DATE "
-                     "MESSAGE-ID CONTENT-TYPE X-RICEVUTA X-TRASPORTO)])");
-    curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, appendTo);
-    curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &response);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, ignore);
-    const CURLcode code = curl_easy_perform(curl.get());
-    if (code != CURLE_OK)
-        throw MailboxError(failure(code, m_account, errors));
-    QList<MailboxMessage> messages = parseListing(response, m_uidValidity);
+    const QByteArray url = folderUrl().toUtf8();
+    const auto tryCommand = [&](const QByteArray& command) {
+        response.clear();
+        // libcurl counts the server's lines over all the commands of a handle: a reset clears the count and keeps
+        // the open connection.
+        curl_easy_reset(curl.get());
+        configure(curl.get(), m_account, m_password, url, errors);
+        curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, appendTo);
+        curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &response);
+        curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, ignore);
+        curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, command.constData());
+        return curl_easy_perform(curl.get());
+    };
+    const auto perform = [&](const QByteArray& command) {
+        if (const CURLcode code = tryCommand(command); code != CURLE_OK)
+            throw MailboxError(failure(code, m_account, errors));
+    };
+    // The folder's SELECT tells how many messages it holds and its UIDVALIDITY.
+    perform("NOOP");
+    qint64 count = 0;
+    if (const QRegularExpressionMatch exists = QRegularExpression(QStringLiteral("\\* (\\d+) EXISTS"))
+                                                    .match(QString::fromLatin1(response));
+        exists.hasMatch())
+        count = exists.captured(1).toLongLong();
+    qint64 validity = 0;
+    parseListing(response, validity);
+    m_uidValidity = validity;
+    // Headers in batches on the same connection: libcurl takes a few hundred KB of server lines per command. A batch
+    // of unusually long headers is taken again in halves. The sequence numbers stay as they are while the
+    // connection lasts, however the folder changes meanwhile.
+    QList<MailboxMessage> messages;
+    qint64 batch = 100;
+    for (qint64 first = 1; first <= count;) {
+        const qint64 last = std::min(count, first + batch - 1);
+        const QByteArray command = QStringLiteral("FETCH %1:%2 (UID INTERNALDATE RFC822.SIZE BODY.PEEK[HEADER.FIELDS "
+                                                  "(FROM SUBJECT DATE MESSAGE-ID CONTENT-TYPE X-RICEVUTA X-TRASPORTO)])")
+                                       .arg(first)
+                                       .arg(last)
+                                       .toLatin1();
+        const CURLcode code = tryCommand(command);
+        if (code != CURLE_OK && batch > 1 && QByteArray(errors).contains("Too large")) {
+            batch = std::max<qint64>(1, batch / 2);
+            continue;
+        }
+        if (code != CURLE_OK)
+            throw MailboxError(failure(code, m_account, errors));
+        messages += parseListing(response, validity);
+        first = last + 1;
+    }
     std::stable_sort(messages.begin(), messages.end(), [](const MailboxMessage& a, const MailboxMessage& b) {
         if (a.arrival != b.arrival)
             return a.arrival > b.arrival;
