@@ -3,6 +3,7 @@
 #include "cli/json_lines.h"
 #include "common/ansi.h"
 #include "register/mail_registration.h"
+#include "register/message_key.h"
 #include "register/register_book.h"
 
 #include <QDate>
@@ -70,8 +71,10 @@ int runRegisterMail(const CliContext& ctx)
     if (!waiting.isValid())
         throw UsageError{QStringLiteral("Impossibile creare una cartella temporanea per il messaggio.")};
     MailRegistration::Prepared prepared;
+    QString key;
     try {
         prepared = MailRegistration::prepare(waiting.path(), o.file, QDate::currentDate());
+        key = MessageKeys::of(prepared.message, o.file);
     } catch (const MailRefusal& refusal) {
         throw UsageError{refusal.message};
     }
@@ -98,7 +101,7 @@ int runRegisterMail(const CliContext& ctx)
     card.setValue(RegisterCard::DataReg, QString());
     int place = 0;
     try {
-        place = book.registerCard(card, MailRegistration::waitingFiles(prepared));
+        place = book.registerCard(card, MailRegistration::waitingFiles(prepared), key);
     } catch (const RegisterRefusal& refusal) {
         throw UsageError{QStringLiteral("Nessun documento protocollato: %1").arg(refusal.message)};
     }

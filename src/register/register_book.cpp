@@ -363,9 +363,50 @@ QStringList RegisterBook::keepDocuments(RegisterCard& card, const QStringList& w
     return made;
 }
 
-int RegisterBook::registerCard(RegisterCard& card, const QStringList& waitingDocuments)
+namespace {
+
+// The messages a year's journal records as registered: key, and the card's place and number.
+QHash<QString, RegisterBook::Registered> messagesOf(const QString& yearFilePath)
+{
+    QHash<QString, RegisterBook::Registered> found;
+    RegisterJournal::replay(RegisterJournal::read(yearFilePath), [&](const JournalEntry& e) {
+        if (e.kind == JournalEntry::Kind::Registration && !e.message.isEmpty() && !found.contains(e.message))
+            found.insert(e.message, {e.card, e.number.trimmed()});
+    });
+    return found;
+}
+
+} // namespace
+
+std::optional<int> RegisterBook::placeOfMessage(const QString& key) const
+{
+    if (!m_messages)
+        m_messages = messagesOf(m_path);
+    const auto it = m_messages->constFind(key);
+    if (it == m_messages->constEnd())
+        return std::nullopt;
+    return it->place;
+}
+
+void RegisterBook::refuseRegisteredMessage(const QString& key) const
+{
+    if (const std::optional<int> place = placeOfMessage(key))
+        throw RegisterRefusal{QStringLiteral("Il messaggio è già protocollato con il numero %1 del registro %2.")
+                                  .arg(m_messages->value(key).number, m_year)};
+    // Mail that came at the turn of the year may be offered again in the new year's register: the last year's journal
+    // is read too, without its lock, since it only answers this question.
+    const QString previous = QString::number(m_year.toInt() - 1);
+    const auto earlier = messagesOf(RegisterYear::filePath(m_programFolder, previous)).value(key);
+    if (earlier.place > 0)
+        throw RegisterRefusal{QStringLiteral("Il messaggio è già protocollato con il numero %1 del registro %2.")
+                                  .arg(earlier.number, previous)};
+}
+
+int RegisterBook::registerCard(RegisterCard& card, const QStringList& waitingDocuments, const QString& messageKey)
 {
     refuseIfUnsafe();
+    if (!messageKey.isEmpty())
+        refuseRegisteredMessage(messageKey);
     RegisterCard checked = card;
     checkNew(checked);
     const bool own = !m_batch;
@@ -376,7 +417,7 @@ int RegisterBook::registerCard(RegisterCard& card, const QStringList& waitingDoc
     try {
         made = keepDocuments(checked, waitingDocuments);
         m_batchDocuments += made;
-        place = m_journal->registerCard(*m_batch, checked.toBytes());
+        place = m_journal->registerCard(*m_batch, checked.toBytes(), messageKey);
     } catch (...) {
         for (const QString& name : std::as_const(made))
             QFile::remove(QDir(Attachments::folderPath(m_programFolder)).filePath(name));
@@ -389,6 +430,8 @@ int RegisterBook::registerCard(RegisterCard& card, const QStringList& waitingDoc
         throw;
     }
     const qlonglong n = RegisterNumbers::value(checked.value(F::Numero));
+    if (!messageKey.isEmpty() && m_messages)
+        m_messages->insert(messageKey, {place, Text::trimmed(checked.value(F::Numero))});
     m_taken.insert(n);
     m_highest = std::max(m_highest, n);
     m_lastDate = Text::trimmed(checked.value(F::DataReg));

@@ -6,6 +6,7 @@
 #include "register/register_settings.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <memory>
@@ -66,8 +67,16 @@ public:
     // of `waitingDocuments` (files outside the attachments folder that the card names by their file name, in Copia,
     // File01 to File03 or the note) is copied into the attachments folder under a name no file there has, and `card`
     // gets its final number and names. Returns its place. Throws RegisterRefusal with nothing written; the waiting
-    // files are never touched, so a refused or failed save can be tried again.
-    int registerCard(RegisterCard& card, const QStringList& waitingDocuments = {});
+    // files are never touched, so a refused or failed save can be tried again. A card made from a message gives its
+    // key (MessageKeys): the journal records it, and a message already registered is refused, naming its card.
+    int registerCard(RegisterCard& card, const QStringList& waitingDocuments = {}, const QString& messageKey = {});
+    // The place of the card that registered the message with `key`; nullopt when none did.
+    std::optional<int> placeOfMessage(const QString& key) const;
+    struct Registered
+    {
+        int place = 0;
+        QString number;
+    };
     // Stores a correction of the card at `place`. A card equal to the stored one writes nothing. Throws
     // RegisterRefusal.
     void correctCard(int place, const RegisterCard& card);
@@ -95,6 +104,8 @@ private:
     // The whole number a typed protocol number stands for, or -1 when it is not a plain number of this register.
     qlonglong plainNumber(const QString& text) const;
     qint64 countJournalLines() const;
+    // Throws RegisterRefusal, naming the card, for a message this register or last year's has registered.
+    void refuseRegisteredMessage(const QString& key) const;
     // Checks the rules of a new card and completes its number and date. Throws RegisterRefusal.
     void checkNew(RegisterCard& card);
     // Copies the waiting documents in and renames them on `card`; returns the files created.
@@ -117,6 +128,8 @@ private:
     QString m_lastNumber;
     QStringList m_removedDocuments;
     QStringList m_removedWaiting;
+    // The messages the journal records as registered, by key: read from the journal at the first question.
+    mutable std::optional<QHash<QString, Registered>> m_messages;
     QString m_journalProblem;
     bool m_created = false;
     qint64 m_sealedLines = 0; // the writer's lines already in the seal

@@ -146,6 +146,7 @@ std::optional<JournalEntry> parseLine(QByteArrayView line, QByteArray* body, QBy
     e.source = o.value(u"fonte").toString();
     e.number = o.value(u"numero").toString();
     e.reason = o.value(u"motivo").toString();
+    e.message = o.value(u"messaggio").toString();
     e.hash = *hash;
     if (e.kind == Kind::Found || e.kind == Kind::Registration) {
         const QJsonObject fields = o.value(u"campi").toObject();
@@ -484,7 +485,7 @@ QByteArray RegisterJournalWriter::foundEntries()
 }
 
 QByteArray RegisterJournalWriter::entryLines(int place, const QByteArray& before, const QByteArray& after, Kind kind,
-                                             const QString& reason)
+                                             const QString& reason, const QString& messageKey)
 {
     const RegisterCard card = RegisterCard::fromBytes(after.constData());
     const auto head = [&](Kind entryKind) {
@@ -500,7 +501,8 @@ QByteArray RegisterJournalWriter::entryLines(int place, const QByteArray& before
         QByteArray fields;
         for (int f = 0; f < RegisterCard::fieldCount(); ++f)
             fields += (f ? "," : "") + jsonString(fieldName(f)) + ':' + jsonString(card.value(f));
-        lines += chained(head(kind) + ",\"campi\":{" + fields + "}}");
+        const QByteArray message = messageKey.isEmpty() ? QByteArray() : ",\"messaggio\":" + jsonString(messageKey);
+        lines += chained(head(kind) + message + ",\"campi\":{" + fields + "}}");
         documentsChanged = kind == Kind::Registration;
     } else if (kind == Kind::Correction) {
         const RegisterCard old = RegisterCard::fromBytes(before.constData());
@@ -542,11 +544,12 @@ int RegisterJournalWriter::registerCard(const QByteArray& record)
     return place;
 }
 
-int RegisterJournalWriter::registerCard(RawRecordFile::Batch& batch, const QByteArray& record)
+int RegisterJournalWriter::registerCard(RawRecordFile::Batch& batch, const QByteArray& record,
+                                        const QString& messageKey)
 {
     const QByteArray found = foundEntries();
     const int place = m_file.count() + 1;
-    batch.appendCompanion(found + entryLines(place, {}, record, Kind::Registration));
+    batch.appendCompanion(found + entryLines(place, {}, record, Kind::Registration, {}, messageKey));
     batch.append(record);
     return place;
 }

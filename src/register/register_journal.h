@@ -64,6 +64,7 @@ struct JournalEntry
     QStringList values;     // Found and Registration: every field of the card
     QList<Change> changes;  // Correction
     QString reason;         // Annulment
+    QString message;        // Registration of a message: its key (see MessageKeys)
     QList<Document> documents; // Documents
     QByteArray hash;        // hex
 
@@ -126,8 +127,9 @@ public:
 
     // A new card: appended with its registration (and its documents' fingerprints). Returns its place.
     int registerCard(const QByteArray& record);
+    // `messageKey`, when given, is the key of the message the card registers: recorded with it.
     // The same inside a batch of appends, which commits or rolls back the whole.
-    int registerCard(RawRecordFile::Batch& batch, const QByteArray& record);
+    int registerCard(RawRecordFile::Batch& batch, const QByteArray& record, const QString& messageKey = {});
     // A corrected card: written with its changed fields (and its documents' fingerprints when they changed). A
     // record equal to the stored one writes nothing.
     void correctCard(int place, const QByteArray& record);
@@ -149,7 +151,7 @@ public:
 
 private:
     QByteArray entryLines(int place, const QByteArray& before, const QByteArray& after, JournalEntry::Kind kind,
-                          const QString& reason = {});
+                          const QString& reason = {}, const QString& messageKey = {});
     QByteArray chained(const QByteArray& body);
     QByteArray foundEntries();
 

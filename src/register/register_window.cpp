@@ -17,6 +17,7 @@
 #include "help/help_gui.h"
 #include "register/date_picker_window.h"
 #include "register/numbering_window.h"
+#include "register/message_key.h"
 #include "register/register_book.h"
 #include "register/register_card_checks.h"
 #include "register/register_card_print_window.h"
@@ -536,7 +537,8 @@ RegisterWindow::StoreOutcome RegisterWindow::store(int& place, RegisterCard& car
         const bool proposed = !m_proposedNumber.isEmpty() && typed == m_proposedNumber;
         if (proposed)
             card.setValue(F::Numero, QString());
-        place = book.registerCard(card, m_mail ? MailRegistration::waitingFiles(*m_mail) : QStringList());
+        place = m_mail ? book.registerCard(card, MailRegistration::waitingFiles(*m_mail), m_mailKey)
+                       : book.registerCard(card);
         const QString taken = Text::trimmed(card.value(F::Numero));
         if (proposed && taken != typed)
             return {Result::Stored, kNumberTakenMeanwhile.arg(taken, typed)};
@@ -694,6 +696,7 @@ void RegisterWindow::takeMessage(const QString& path)
         if (!waiting->isValid())
             throw MailRefusal{QStringLiteral("Impossibile creare una cartella temporanea per il messaggio.")};
         prepared = MailRegistration::prepare(waiting->path(), path, context().clock->today());
+        m_mailKey = MessageKeys::of(prepared->message, path);
     } catch (const MailRefusal& refusal) {
         context().messages->warning(this, refusal.message);
         return;

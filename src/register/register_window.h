@@ -115,6 +115,7 @@ private:
     std::unique_ptr<MailRegistration::WaitingFolder> m_mailWaiting;
     // Kept until the card is stored, so that a save that fails can be tried again.
     std::optional<MailRegistration::Prepared> m_mail;
+    QString m_mailKey; // what tells the message from every other (MessageKeys)
     // The number New showed, which Save takes again under the lock; empty for a number typed by hand.
     QString m_proposedNumber;
     // The calendar has just closed over the registration date: the next Enter there moves on.

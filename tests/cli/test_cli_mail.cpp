@@ -57,11 +57,11 @@ private Q_SLOTS:
         QVERIFY(readFileBytes(t.path("2026.storico")).contains("\"sha256\":\"" + sha + "\""));
         QCOMPARE(runCli(t.dir.path(), {"verify", "register", "2026"}).exitCode, 0);
 
-        // The same message again is a second document, its files kept under names of their own.
+        // The same message again is refused, naming its card, and keeps nothing.
         const CliResult again = runCli(t.dir.path(), {"register-mail", "2026", fixture("pec_delivery.eml")});
-        QCOMPARE(again.exitCode, 0);
-        QCOMPARE(QJsonDocument::fromJson(again.out).object()["numero"].toString(), QStringLiteral("2"));
-        QCOMPARE(keptFiles(t).size(), 4);
+        QCOMPARE(again.exitCode, 2);
+        QVERIFY2(again.err.contains("già protocollato con il numero 1 del registro 2026"), again.err.constData());
+        QCOMPARE(keptFiles(t).size(), 2);
     }
 
     // Beyond the card's three documents, further attachments are kept beside them and named in the note.

@@ -333,6 +333,31 @@ private Q_SLOTS:
         QVERIFY(refusalOf([&] { book.registerCard(c); }).contains(QStringLiteral("orologio")));
     }
 
+    // A message is registered once: the same key again, in this register or the next year's, is refused naming the
+    // card; the key is in the journal.
+    void aMessageIsRegisteredOnce()
+    {
+        {
+            RegisterBook book(folder(), "2026", at());
+            RegisterCard first = card({}, "");
+            book.registerCard(first, {}, QStringLiteral("id:abc@example.org"));
+            QCOMPARE(book.placeOfMessage(QStringLiteral("id:abc@example.org")), std::optional<int>(1));
+            RegisterCard again = card({}, "");
+            QVERIFY(refusalOf([&] { book.registerCard(again, {}, QStringLiteral("id:abc@example.org")); })
+                        .contains(QStringLiteral("già protocollato con il numero 1 del registro 2026")));
+            RegisterCard other = card({}, "");
+            book.registerCard(other, {}, QStringLiteral("id:altro@example.org"));
+            QCOMPARE(book.count(), 2);
+        }
+        QVERIFY(readFileBytes(RegisterJournal::pathFor(yearFile())).contains("\"messaggio\":\"id:abc@example.org\""));
+        RegisterBook next(folder(), "2027", at(QDateTime(QDate(2027, 1, 2), QTime(9, 0))));
+        QCOMPARE(next.placeOfMessage(QStringLiteral("id:abc@example.org")), std::nullopt);
+        RegisterCard late = card({}, "");
+        QVERIFY(refusalOf([&] { next.registerCard(late, {}, QStringLiteral("id:abc@example.org")); })
+                    .contains(QStringLiteral("numero 1 del registro 2026")));
+        QCOMPARE(next.count(), 0);
+    }
+
     // A numbering change is in the journal.
     void aNumberingChangeIsJournaled()
     {
