@@ -16,6 +16,7 @@
 #include "common/window_gui.h"
 #include "help/help_gui.h"
 #include "register/date_picker_window.h"
+#include "register/mailbox_window.h"
 #include "register/numbering_window.h"
 #include "register/message_key.h"
 #include "register/register_book.h"
@@ -238,6 +239,9 @@ QWidget* RegisterWindow::buildToolbar()
          "Protocolla un messaggio di posta elettronica o certificata salvato come file .eml (o trascinato sulla "
          "finestra).",
          Keyboard::kRegisterMail, [this] { registerMessage(); }},
+        {"cmdPosta", "register/mail", "Posta da protocollare",
+         "Elenca i messaggi della casella di posta dell'ufficio non ancora protocollati e protocolla quelli scelti.",
+         "Ctrl+Shift+P", [this] { showMailbox(); }},
         {"cmdGiornaliero", "register/daily", "Registro giornaliero",
          "Mostra, stampa o salva in PDF il registro dei documenti protocollati in un giorno.",
          Keyboard::kDailyRegister, [this] { showDailyRegister(); }},
@@ -856,6 +860,12 @@ void RegisterWindow::showDailyRegister()
 {
     DailyRegisterWindow daily(context(), m_lblFile, this);
     daily.exec();
+}
+
+void RegisterWindow::showMailbox()
+{
+    MailboxWindow mailbox(context(), year(), this);
+    mailbox.exec();
 }
 
 void RegisterWindow::showSummary()

@@ -76,6 +76,8 @@ private:
     void findCards();
     void printCard();
     void showDailyRegister();
+    // The messages of the office's mailbox not yet registered, each registered as its own card.
+    void showMailbox();
     void showSummary();
     void exportRegister();
     void showHelp();

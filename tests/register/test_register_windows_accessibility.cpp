@@ -1,6 +1,8 @@
 // Every control of the register windows that a user works with has a name a screen reader can speak, unique in its
 // window, and a hint as its description.
 #include "register/date_picker_window.h"
+#include "register/mailbox_settings_window.h"
+#include "register/mailbox_window.h"
 #include "register/numbering_window.h"
 #include "register/register_menu_window.h"
 #include "register/register_window.h"
@@ -19,7 +21,8 @@ private Q_SLOTS:
     void namedControlsAreSpokenUniquely_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char* w : {"frmMenuProtocollo", "frmProtocollo", "frmCalendario", "frmNumerazione"})
+        for (const char* w : {"frmMenuProtocollo", "frmProtocollo", "frmCalendario", "frmNumerazione",
+                              "frmPostaDaProtocollare", "frmImpostazioniCasella"})
             QTest::newRow(w) << w;
     }
     void namedControlsAreSpokenUniquely()
@@ -32,6 +35,10 @@ private Q_SLOTS:
             w = std::make_unique<RegisterWindow>(m_ctx.context);
         else if (window == QLatin1String("frmCalendario"))
             w = std::make_unique<DatePickerWindow>(QDate(2024, 3, 15), nullptr);
+        else if (window == QLatin1String("frmPostaDaProtocollare"))
+            w = std::make_unique<MailboxWindow>(m_ctx.context, QStringLiteral("2024"), nullptr);
+        else if (window == QLatin1String("frmImpostazioniCasella"))
+            w = std::make_unique<MailboxSettingsWindow>(m_ctx.context, MailboxAccount{}, nullptr);
         else
             w = std::make_unique<NumberingWindow>(RegisterNumbering{}, nullptr);
         QCOMPARE(w->objectName(), window);
