@@ -114,7 +114,7 @@ MailboxWindow::MailboxWindow(const AppContext& context, const QString& year, QWi
     m_lstMessaggi->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lstMessaggi->setColumnWidth(Sender, 260);
     m_lstMessaggi->setColumnWidth(Subject, 330);
-    m_lstMessaggi->setColumnWidth(Date, 120);
+    m_lstMessaggi->setColumnWidth(Date, 130);
     m_lstMessaggi->setColumnWidth(Attachments, 70);
     m_lstMessaggi->setColumnWidth(Number, 220);
     caption->setBuddy(m_lstMessaggi);
@@ -129,6 +129,7 @@ MailboxWindow::MailboxWindow(const AppContext& context, const QString& year, QWi
     m_lstRicevute->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lstRicevute->setColumnWidth(Sender, 260);
     m_lstRicevute->setColumnWidth(Subject, 500);
+    m_lstRicevute->setColumnWidth(Date, 130);
     receiptsCaption->setBuddy(m_lstRicevute);
     layout->addWidget(m_lstRicevute, 1);
 

@@ -4,14 +4,17 @@
 #include "register/mailbox_settings_window.h"
 #include "register/mailbox_window.h"
 #include "register/register_book.h"
+#include "register/register_window.h"
 #include "support/modal.h"
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -111,6 +114,7 @@ private Q_SLOTS:
             fixture("attachments.eml"),
             fixture("pec_acceptance.eml"),
             fixture("pec_delivery.eml"),
+            fixture("no_sender.eml"),
             withLargeAttachment(1000000),
         };
         qint64 second = 0;
@@ -131,29 +135,29 @@ private Q_SLOTS:
         QCOMPARE(prompts, 1);
         QVERIFY2(ctx->messages.log().isEmpty(), qPrintable(ctx->messages.log().value(0).text));
         const QTreeWidget* list = messages(*w);
-        QCOMPARE(column(list, 1),
-                 (QStringList{QStringLiteral("Planimetrie"), QStringLiteral("[PEC] POSTA CERTIFICATA: Determina n. 12"),
-                              QStringLiteral("Comunicazione orari uffici – Città"),
-                              QStringLiteral("Richiesta di accesso agli atti")}));
+        QCOMPARE(column(list, 1), (QStringList{QStringLiteral("Planimetrie"), QStringLiteral("Senza mittente"),
+                                               QStringLiteral("[PEC] POSTA CERTIFICATA: Determina n. 12"),
+                                               QStringLiteral("Comunicazione orari uffici – Città"),
+                                               QStringLiteral("Richiesta di accesso agli atti")}));
         QCOMPARE(column(w->findChild<QTreeWidget*>(QStringLiteral("lstRicevute")), 1),
                  QStringList{QStringLiteral("ACCETTAZIONE: Determina n. 12")});
-        const QTreeWidgetItem* plainOne = list->topLevelItem(3);
+        const QTreeWidgetItem* plainOne = list->topLevelItem(4);
         QCOMPARE(plainOne->text(0), QStringLiteral("Mario Rossi <mario.rossi@example.org>"));
         QCOMPARE(plainOne->text(2), QDateTime(QDate(2025, 2, 4), QTime(8, 15), Qt::UTC)
                                         .toLocalTime()
                                         .toString(QStringLiteral("dd/MM/yyyy HH:mm")));
         QCOMPARE(plainOne->text(3), QString());
         QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("sì"));
-        QCOMPARE(column(list, 4), QStringList(4, QString()));
+        QCOMPARE(column(list, 4), QStringList(5, QString()));
 
         // A second window in the same session reads the folder without asking again.
         auto again = openWindow(*ctx, DovecotServer::kPassword, &prompts);
         QCOMPARE(prompts, 0);
-        QCOMPARE(messages(*again)->topLevelItemCount(), 4);
+        QCOMPARE(messages(*again)->topLevelItemCount(), 5);
     }
 
-    // Two selected messages make two cards, the older first; a window opened later shows them with their numbers
-    // and lets them be selected no more.
+    // Two selected messages make two cards, the older first, and one with no sender is refused and said so; a window
+    // opened later shows the two with their numbers and lets them be selected no more.
     void registersTheSelectedOnes()
     {
         auto ctx = office();
@@ -161,7 +165,9 @@ private Q_SLOTS:
         QTreeWidget* list = messages(*w);
         QTreeWidgetItem* older = row(list, QStringLiteral("Richiesta di accesso agli atti"));
         QTreeWidgetItem* newer = row(list, QStringLiteral("Comunicazione orari uffici – Città"));
-        QVERIFY(older && newer);
+        QTreeWidgetItem* refused = row(list, QStringLiteral("Senza mittente"));
+        QVERIFY(older && newer && refused);
+        refused->setSelected(true);
         newer->setSelected(true);
         older->setSelected(true);
         auto* btnProtocolla = w->findChild<QPushButton*>(QStringLiteral("btnProtocolla"));
@@ -170,9 +176,11 @@ private Q_SLOTS:
 
         QCOMPARE(ctx->messages.log().size(), 1);
         QCOMPARE(ctx->messages.log().first().kind, Messages::Kind::Information);
-        QCOMPARE(ctx->messages.log().first().text,
-                 QStringLiteral("\"Richiesta di accesso agli atti\": protocollato con il numero 1.\n"
-                                "\"Comunicazione orari uffici – Città\": protocollato con il numero 2."));
+        const QStringList told = ctx->messages.log().first().text.split(u'\n');
+        QCOMPARE(told.size(), 3);
+        QCOMPARE(told[0], QStringLiteral("\"Richiesta di accesso agli atti\": protocollato con il numero 1."));
+        QCOMPARE(told[1], QStringLiteral("\"Comunicazione orari uffici – Città\": protocollato con il numero 2."));
+        QVERIFY2(told[2].startsWith(QStringLiteral("\"Senza mittente\": non protocollato: ")), qPrintable(told[2]));
         QCOMPARE(w->cardsMade(), 2);
         {
             RegisterBook book(ctx->dir.path(), m_year, author());
@@ -182,14 +190,51 @@ private Q_SLOTS:
         }
         QCOMPARE(row(list, QStringLiteral("Richiesta di accesso agli atti"))->text(4),
                  QStringLiteral("protocollato: n. 1"));
+        QCOMPARE(row(list, QStringLiteral("Senza mittente"))->text(4), QStringLiteral("non protocollato"));
 
         auto later = openWindow(*ctx, DovecotServer::kPassword);
         QTreeWidget* laterList = messages(*later);
-        QCOMPARE(column(laterList, 4), (QStringList{QString(), QString(), QStringLiteral("protocollato: n. 2"),
-                                                    QStringLiteral("protocollato: n. 1")}));
+        QCOMPARE(column(laterList, 4),
+                 (QStringList{QString(), QString(), QString(), QStringLiteral("protocollato: n. 2"),
+                              QStringLiteral("protocollato: n. 1")}));
         laterList->selectAll();
-        QCOMPARE(laterList->selectedItems().size(), 2);
+        QCOMPARE(laterList->selectedItems().size(), 3);
         QVERIFY(!laterList->selectedItems().contains(row(laterList, QStringLiteral("Richiesta di accesso agli atti"))));
+    }
+
+    // The register window opens it by its key, named in the command's tooltip; the folder is read once it shows.
+    void opensFromTheRegisterByItsKey()
+    {
+        auto ctx = office();
+        RegisterWindow reg(ctx->context);
+        reg.openYear(RegisterYear::filePath(ctx->dir.path(), m_year), QStringLiteral(" Protocollo"));
+        reg.show();
+        reg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&reg));
+        QCOMPARE(reg.findChild<QToolButton*>(QStringLiteral("cmdPosta"))->toolTip(),
+                 QStringLiteral("Posta da protocollare (Ctrl+Shift+P)"));
+        PasswordAnswerer answerer(DovecotServer::kPassword);
+        // The password prompt opens over the window, so the window is watched rather than driven from inside.
+        int listed = -1;
+        QDeadlineTimer deadline(20000);
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* w = reg.findChild<MailboxWindow*>();
+            if (!w || !w->isVisible() || QApplication::activeModalWidget() != w)
+                return;
+            if (messages(*w)->topLevelItemCount() == 0 && !deadline.hasExpired())
+                return;
+            listed = messages(*w)->topLevelItemCount();
+            poll.stop();
+            w->close();
+        });
+        poll.start();
+        QTest::keyClick(&reg, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(listed >= 0, 30000);
+        QCOMPARE(listed, 5);
+        QTRY_VERIFY(!reg.findChild<MailboxWindow*>());
+        QCOMPARE(answerer.prompts, 1);
     }
 
     void failuresAreTold_data()
@@ -219,7 +264,7 @@ private Q_SLOTS:
             PasswordAnswerer answerer(DovecotServer::kPassword);
             w->refresh();
             QCOMPARE(answerer.prompts, 1);
-            QCOMPARE(messages(*w)->topLevelItemCount(), 4);
+            QCOMPARE(messages(*w)->topLevelItemCount(), 5);
         }
     }
 
@@ -276,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(written.caFile, m_server.certificate());
         QCOMPARE(answerer.prompts, 1);
         QVERIFY2(ctx.messages.log().isEmpty(), qPrintable(ctx.messages.log().value(0).text));
-        QCOMPARE(messages(w)->topLevelItemCount(), 4);
+        QCOMPARE(messages(w)->topLevelItemCount(), 5);
 
         // Shown again as written.
         MailboxSettingsWindow again(ctx.context, written, nullptr);
