@@ -370,6 +370,7 @@ void MailboxWindow::registerSelected()
     });
     using Result = MailboxRegistration::Outcome::Result;
     QStringList report;
+    bool broken = false; // the mailbox failed: the rest of the selection waits
     runGuarded(this, m_context.messages, [&] {
         ProgressBox progress(this, QStringLiteral("Protocollazione dei messaggi in corso..."), chosen.size());
         qsizetype done = 0;
@@ -411,11 +412,12 @@ void MailboxWindow::registerSelected()
                 report << QStringLiteral("\"%1\": %2.").arg(m.subject, line);
             }
         } catch (const ProgressBox::Canceled&) {
-            report << QStringLiteral("Interrotto: %1 messaggi non sono stati protocollati.").arg(chosen.size() - done);
+            report << QStringLiteral("Interrotto: messaggi non protocollati: %1.").arg(chosen.size() - done);
         } catch (const MailboxError& error) {
+            broken = true;
             // The message being fetched and those after it wait in the mailbox, whole.
             report << error.message()
-                   << QStringLiteral("Non sono stati protocollati %1 messaggi: riprovare.").arg(chosen.size() - done);
+                   << QStringLiteral("Messaggi non protocollati: %1; restano nella casella.").arg(chosen.size() - done);
         }
         progress.close();
     });
@@ -431,7 +433,9 @@ void MailboxWindow::registerSelected()
         if (failed.contains(uid))
             item->setText(Number, failed.value(uid));
     }
-    if (!report.isEmpty())
+    if (broken)
+        m_context.messages->error(this, report.join(QStringLiteral("\n")));
+    else if (!report.isEmpty())
         m_context.messages->information(this, report.join(QStringLiteral("\n")));
 }
 

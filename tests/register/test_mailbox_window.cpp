@@ -280,9 +280,11 @@ private Q_SLOTS:
         large->setSelected(true);
         w->registerSelected();
         QCOMPARE(ctx->messages.log().size(), 1);
+        QCOMPARE(ctx->messages.log().first().kind, Messages::Kind::Error);
         const QString told = ctx->messages.log().first().text;
         QVERIFY2(told.contains(QStringLiteral("si è interrotta")), qPrintable(told));
-        QVERIFY2(told.contains(QStringLiteral("Non sono stati protocollati 1 messaggi")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("Messaggi non protocollati: 1; restano nella casella.")),
+                 qPrintable(told));
         QCOMPARE(w->cardsMade(), 0);
         QCOMPARE(RegisterBook(ctx->dir.path(), m_year, author()).count(), 0);
     }
