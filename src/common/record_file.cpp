@@ -154,6 +154,33 @@ QByteArray RawRecordFile::read(int number) const
     return record;
 }
 
+QByteArray RawRecordFile::trailer() const
+{
+    const qint64 whole = qint64(count()) * m_recordSize;
+    QByteArray bytes(size() - whole, '\0');
+    if (!bytes.isEmpty())
+        readAt(whole, bytes.data(), bytes.size());
+    return bytes;
+}
+
+void RawRecordFile::writeTrailer(const QByteArray& bytes)
+{
+    if (bytes.size() >= m_recordSize)
+        fail();
+    const qint64 whole = qint64(count()) * m_recordSize;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(m_fd, bytes.constData() + done, size_t(bytes.size() - done), whole + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail();
+        done += n;
+    }
+    if (::ftruncate(m_fd, whole + bytes.size()) != 0 || ::fsync(m_fd) != 0)
+        fail();
+}
+
 void RawRecordFile::readAt(qint64 offset, char* data, qint64 size) const
 {
     qint64 done = 0;

@@ -64,6 +64,13 @@ public:
     // valid only during the call.
     void scan(const std::function<void(int number, const char* data)>& visit) const;
 
+    // The bytes after the last whole record: a fragment a crash left, or a mark the program keeps there (the
+    // register's sign that it has a journal). Readers of records never see them; an append writes over them.
+    QByteArray trailer() const;
+    // Puts `bytes` (shorter than a record) after the last whole record, in place of whatever was there, flushed to
+    // disk. Not inside a Batch.
+    void writeTrailer(const QByteArray& bytes);
+
     // The rollback note of the file at `path`.
     static QString rollbackNotePath(const QString& path);
 

@@ -226,4 +226,17 @@ QString problem(const QString& yearFilePath, const JournalSeal& seal)
     return {};
 }
 
+QByteArray yearFileMark()
+{
+    return QByteArrayLiteral("PLICARIO-STORICO\n");
+}
+
+QString missingSeal(const QString& yearFilePath)
+{
+    return QStringLiteral("Il registro %1 ha avuto uno storico sigillato, ma il sigillo %2 manca e con esso la prova di "
+                          "quante righe avesse lo storico %3: sono stati rimossi fuori dal programma.")
+        .arg(QDir::toNativeSeparators(yearFilePath), QDir::toNativeSeparators(pathFor(yearFilePath)),
+             QDir::toNativeSeparators(RegisterJournal::pathFor(yearFilePath)));
+}
+
 } // namespace JournalSeals

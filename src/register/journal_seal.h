@@ -27,6 +27,13 @@ std::optional<JournalSeal> read(const QString& yearFilePath);
 // Replaces the seal whole (a temporary file, then rename). Throws ArchiveAccessError.
 void write(const QString& yearFilePath, const JournalSeal& seal);
 
+// The mark the year file carries after its last whole record once its journal is sealed: a register whose journal and
+// seal were both removed still says it had them. Records never include it; an append writes over it and the save
+// puts it back.
+QByteArray yearFileMark();
+// What a year file with the mark and no seal says, naming the seal's and the journal's files.
+QString missingSeal(const QString& yearFilePath);
+
 // What is wrong with the journal against `seal`, in Italian, naming the journal's file; empty when the journal still
 // holds the sealed lines (at least `bytes` long, and the line ending there carries `hash`).
 QString problem(const QString& yearFilePath, const JournalSeal& seal);

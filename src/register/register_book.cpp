@@ -119,9 +119,11 @@ RegisterBook::~RegisterBook()
 void RegisterBook::checkJournal()
 {
     const std::optional<JournalSeal> seal = JournalSeals::read(m_path);
-    if (!seal)
-        return;
-    const QString problem = JournalSeals::problem(m_path, *seal);
+    QString problem;
+    if (seal)
+        problem = JournalSeals::problem(m_path, *seal);
+    else if (m_file->trailer() == JournalSeals::yearFileMark())
+        problem = JournalSeals::missingSeal(m_path);
     if (problem.isEmpty())
         return;
     m_journalProblem =
@@ -520,6 +522,9 @@ void RegisterBook::seal()
     s.lines = seal ? seal->lines + m_journal->linesWritten() - m_sealedLines : countJournalLines();
     m_sealedLines = m_journal->linesWritten();
     JournalSeals::write(m_path, s);
+    // An append wrote over the year file's mark: it goes back after the seal, so a mark never stands without one.
+    if (m_file->trailer() != JournalSeals::yearFileMark())
+        m_file->writeTrailer(JournalSeals::yearFileMark());
 }
 
 qint64 RegisterBook::countJournalLines() const

@@ -172,8 +172,9 @@ void checkDocuments(const QString& programFolder, const JournalReplay& replay, D
 
 // The journal against its seal. A journal with no seal began before seals did, or lost its seal: it gets one at its
 // next save, and meanwhile nothing says how long it was.
-void checkSeal(const QString& yearFilePath, int entries, RegisterCheck& result)
+void checkSeal(const RawRecordFile& yearFile, int entries, RegisterCheck& result)
 {
+    const QString& yearFilePath = yearFile.path();
     std::optional<JournalSeal> seal;
     try {
         seal = JournalSeals::read(yearFilePath);
@@ -183,6 +184,8 @@ void checkSeal(const QString& yearFilePath, int entries, RegisterCheck& result)
     }
     if (seal)
         result.sealProblem = JournalSeals::problem(yearFilePath, *seal);
+    else if (yearFile.trailer() == JournalSeals::yearFileMark())
+        result.sealProblem = JournalSeals::missingSeal(yearFilePath);
     else if (entries > 0)
         result.warnings << QStringLiteral("Lo storico %1 non ha ancora un sigillo (%2): nulla dice quante righe avesse "
                                           "all'ultimo salvataggio. Il sigillo è scritto al prossimo salvataggio.")
@@ -418,7 +421,7 @@ RegisterCheck check(const RawRecordFile& yearFile, const QByteArray& anchor, Sco
             anchorLine = e.line;
     });
     result.entries = r.entries;
-    checkSeal(yearFile.path(), r.entries, result);
+    checkSeal(yearFile, r.entries, result);
     result.brokenEntries = r.problems;
     if (!anchor.isEmpty())
         checkAnchor(r, anchorLine, result);

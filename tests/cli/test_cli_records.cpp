@@ -1,3 +1,4 @@
+#include "register/journal_seal.h"
 #include "support/test_support.h"
 
 #include <QDate>
@@ -492,7 +493,7 @@ private Q_SLOTS:
             QCOMPARE(process->exitCode(), 0);
         }
         QCOMPARE(QFileInfo(t.path(thisYear() + QStringLiteral(".prt"))).size(),
-                 qint64(kProcesses * kPerProcess * 3403));
+                 qint64(kProcesses * kPerProcess * 3403) + JournalSeals::yearFileMark().size());
         const QList<QJsonObject> objects =
             parseLines(runCli(t.dir.path(), {QStringLiteral("dump"), QStringLiteral("register"), thisYear()}).out);
         QCOMPARE(objects.size(), kProcesses * kPerProcess);

@@ -44,14 +44,16 @@ def card_lines(count, tag):
     return ("\n".join(cards) + "\n").encode()
 
 
-def write_message(path):
+def write_message(path, run):
     def attachment(name, seed):
         data = bytes((seed * 7 + i * 13) & 0xFF for i in range(256)) * (ATTACHMENT_BYTES // 256)
         body = base64.encodebytes(data).decode().replace("\n", "\r\n")
         return ("--q\r\nContent-Type: application/pdf\r\nContent-Transfer-Encoding: base64\r\n"
                 'Content-Disposition: attachment; filename="%s"\r\n\r\n%s' % (name, body))
 
+    # A message of its own for each run: the register takes a message once.
     mail = ("From: Rossi <rossi@example.it>\r\nTo: ufficio@example.it\r\nSubject: Richiesta con due allegati\r\n"
+            "Message-ID: <prova-%d@example.it>\r\n" % run +
             'MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary="q"\r\n\r\n'
             "--q\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nSi vedano gli allegati.\r\n")
     mail += attachment("relazione.pdf", 1) + attachment("planimetria.pdf", 2) + "--q--\r\n"
@@ -302,8 +304,10 @@ def append_phase(phase, runs):
 
 
 def mail_phase(phase, runs, work):
-    message = os.path.join(work, "due_allegati.eml")
-    write_message(message)
+    def message(k):
+        path = os.path.join(work, "due_allegati_%d.eml" % k)
+        write_message(path, k)
+        return path
 
     def check(what, k, code, out, before, after):
         try:
@@ -315,7 +319,7 @@ def mail_phase(phase, runs, work):
         if number not in {c["Numero"] for c in after[len(before):]}:
             phase.fail(what, "printed number %s is not a new card's" % number)
 
-    phase.loop(runs, lambda k: (["register-mail", phase.year, message], None), 1, check)
+    phase.loop(runs, lambda k: (["register-mail", phase.year, message(k)], None), 1, check)
 
 
 def annul_phase(phase, runs):

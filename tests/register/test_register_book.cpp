@@ -277,20 +277,27 @@ private Q_SLOTS:
     void aLostJournalRefusesEverySave_data()
     {
         QTest::addColumn<int>("keep"); // bytes of the journal kept; -1 removes it
-        QTest::newRow("removed") << -1;
-        QTest::newRow("emptied") << 0;
-        QTest::newRow("cut back") << 200;
+        QTest::addColumn<bool>("sealToo");
+        QTest::newRow("removed") << -1 << false;
+        QTest::newRow("emptied") << 0 << false;
+        QTest::newRow("cut back") << 200 << false;
+        // The year file's own mark still says there was a journal.
+        QTest::newRow("removed with its seal") << -1 << true;
     }
     void aLostJournalRefusesEverySave()
     {
         QFETCH(int, keep);
+        QFETCH(bool, sealToo);
         twoCards();
         QVERIFY(JournalSeals::read(yearFile()).has_value());
+        QCOMPARE(RawRecordFile(yearFile(), RegisterCard::recordSize()).trailer(), JournalSeals::yearFileMark());
         const QString journal = RegisterJournal::pathFor(yearFile());
         if (keep < 0)
             QVERIFY(QFile::remove(journal));
         else
             QVERIFY(QFile::resize(journal, keep));
+        if (sealToo)
+            QVERIFY(QFile::remove(JournalSeals::pathFor(yearFile())));
         const QByteArray before = readFileBytes(yearFile());
         RegisterBook book(folder(), "2026", at());
         RegisterCard c = card({}, "");

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -151,7 +152,10 @@ private Q_SLOTS:
                                                   << ".plicario-attesa-Xy12ab (1 file)";
         QTest::newRow("left-over documents note") << "documents note" << "" << true << ""
                                                   << "2026.allegati-in-corso";
-        QTest::newRow("seal deleted") << "delete seal" << "" << true << "" << "non ha ancora un sigillo";
+        // The year file's mark says the journal was sealed: a seal removed may hide a journal cut back.
+        QTest::newRow("seal deleted") << "delete seal" << "" << false << "ha avuto uno storico sigillato" << "";
+        QTest::newRow("journal and seal deleted")
+            << "delete journal and seal" << "" << false << "ha avuto uno storico sigillato" << "";
         QTest::newRow("two journal lines swapped")
             << "swap lines" << "" << false << "Storico, riga 3: la catena degli hash è interrotta" << "";
         QTest::newRow("anchor in the journal") << "" << "line 3" << true << "" << "";
@@ -222,10 +226,15 @@ private Q_SLOTS:
             QVERIFY(writeFileBytes(m_dir->filePath(QStringLiteral("2026.allegati-in-corso")), "lettera.pdf\n"));
         } else if (how == u"delete seal") {
             QVERIFY(QFile::remove(JournalSeals::pathFor(m_year)));
+        } else if (how == u"delete journal and seal") {
+            QVERIFY(QFile::remove(JournalSeals::pathFor(m_year)));
+            QVERIFY(QFile::remove(journal));
         } else if (how == u"rewrite") {
-            // Everything the journal and its seal say, written again from the year file as it stands.
+            // Everything the journal, its seal and the year file's mark say, written again from the year file as it
+            // stands: only an anchor kept from a daily register tells.
             QVERIFY(QFile::remove(journal));
             QVERIFY(QFile::remove(JournalSeals::pathFor(m_year)));
+            QVERIFY(QFile::resize(m_year, QFileInfo(m_year).size() - JournalSeals::yearFileMark().size()));
             RegisterBook book(m_dir->path(), kYear, author());
             RegisterCard second = book.card(2);
             second.setValue(RegisterCard::Riferimenti, QStringLiteral("nuovo storico"));

@@ -3,6 +3,7 @@
 #include "register/date_picker_window.h"
 #include "register/numbering_window.h"
 #include "register/annulment_window.h"
+#include "register/journal_seal.h"
 #include "register/register_journal.h"
 #include "register/register_window.h"
 #include "register_year_fixture.h"
@@ -223,7 +224,8 @@ private Q_SLOTS:
         QCOMPARE(log()[0].kind, Kind::Information);
         QCOMPARE(log()[0].text, kAppended);
         QCOMPARE(position(), QStringLiteral("1"));
-        QCOMPARE(QFileInfo(m_year).size(), RegisterCard::kSize);
+        // One card, then the mark that says the year has a sealed journal.
+        QCOMPARE(QFileInfo(m_year).size(), RegisterCard::kSize + JournalSeals::yearFileMark().size());
         RegisterCard card = stored(1);
         QCOMPARE(card.value(F::Numero), QStringLiteral("1"));
         QCOMPARE(card.value(F::Tipologia), QStringLiteral("In uscita"));
@@ -847,7 +849,7 @@ private Q_SLOTS:
         QCOMPARE(log()[0].kind, Kind::Question);
         QVERIFY(log()[0].text.contains(QStringLiteral("Motivo: protocollata due volte")));
         QCOMPARE(log()[1].kind, Kind::Information);
-        QCOMPARE(readFileBytes(m_year), bytes);
+        QCOMPARE(readFileBytes(m_year), bytes + JournalSeals::yearFileMark()); // the cards as they were
         const QHash<int, JournalEntry> annulled = RegisterJournal::annulments(RegisterJournal::read(m_year));
         QCOMPARE(annulled.keys(), QList<int>{1});
         QCOMPARE(annulled[1].reason, QStringLiteral("protocollata due volte"));
@@ -861,7 +863,7 @@ private Q_SLOTS:
         click("cmdSalva");
         QCOMPARE(log().last().kind, Kind::Warning);
         QVERIFY(log().last().text.contains(QStringLiteral("non si può modificare")));
-        QCOMPARE(readFileBytes(m_year), bytes);
+        QCOMPARE(readFileBytes(m_year), bytes + JournalSeals::yearFileMark()); // the cards as they were
         m_ctx->messages.queueQuestionAnswer(Messages::Answer::No);
         click("cmdAvanti");
         QCOMPARE(position(), QStringLiteral("2"));
