@@ -38,6 +38,8 @@ inline constexpr const char* kDailyRegister = "Ctrl+Shift+G";
 inline constexpr const char* kSavePdf = "Ctrl+Shift+S";
 // A mail message registered from its file.
 inline constexpr const char* kRegisterMail = "Ctrl+Shift+E";
+// The office's mailbox: the messages not yet registered.
+inline constexpr const char* kMailbox = "Ctrl+Shift+P";
 
 // The keys every window answers alike; call it at the end of the constructor (again for controls made later):
 // - Enter (and Return) on a focused button presses it, as Space does. Enter in a field is left to the field, so a

@@ -241,7 +241,7 @@ QWidget* RegisterWindow::buildToolbar()
          Keyboard::kRegisterMail, [this] { registerMessage(); }},
         {"cmdPosta", "register/mail", "Posta da protocollare",
          "Elenca i messaggi della casella di posta dell'ufficio non ancora protocollati e protocolla quelli scelti.",
-         "Ctrl+Shift+P", [this] { showMailbox(); }},
+         Keyboard::kMailbox, [this] { showMailbox(); }},
         {"cmdGiornaliero", "register/daily", "Registro giornaliero",
          "Mostra, stampa o salva in PDF il registro dei documenti protocollati in un giorno.",
          Keyboard::kDailyRegister, [this] { showDailyRegister(); }},
