@@ -1,6 +1,7 @@
 #include "register/mail_registration.h"
 
 #include "addresses/attachments.h"
+#include "register/mail_documents.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,9 @@ namespace {
 
 constexpr int kDocumentSlots = 3;
 
-// The card's note: the certified mail's identity, then the attachments beyond the card's three.
-QString noteOf(const MailMessage& m)
+// The card's note: the certified mail's identity, what could not be read and the files kept beside the copy, then
+// the documents beyond the card's three.
+QString noteOf(const MailMessage& m, const MailDocuments::Sorted& sorted)
 {
     QStringList parts;
     if (m.certified) {
@@ -24,10 +26,11 @@ QString noteOf(const MailMessage& m)
         pec += m.certified->signedByProvider ? QStringLiteral(", firmata dal gestore)") : QStringLiteral(")");
         parts << pec;
     }
-    if (m.attachments.size() > kDocumentSlots) {
+    parts << sorted.notes;
+    if (sorted.documents.size() > kDocumentSlots) {
         QStringList others;
-        for (qsizetype i = kDocumentSlots; i < m.attachments.size(); ++i)
-            others << QFileInfo(m.attachments[i].path).fileName();
+        for (qsizetype i = kDocumentSlots; i < sorted.documents.size(); ++i)
+            others << QFileInfo(sorted.documents[i].path).fileName();
         parts << QStringLiteral("Altri allegati: %1").arg(others.join(QStringLiteral(", ")));
     }
     return parts.join(QStringLiteral("; "));
@@ -41,17 +44,30 @@ Prepared prepare(const QString& waitingFolder, const QString& messagePath, const
 {
     Prepared p;
     p.message = MailReader::read(messagePath, waitingFolder);
+    const auto removeAttachments = [&p] {
+        for (const MailMessage::Attachment& a : std::as_const(p.message.attachments))
+            QFile::remove(a.path);
+    };
     // The message file itself, unchanged, as the digital copy.
     QString copyName = Attachments::documentName(QFileInfo(messagePath).fileName());
     if (copyName.isEmpty())
         copyName = QStringLiteral("messaggio.eml");
     p.copy = QDir(waitingFolder).filePath(MailReader::freeName(waitingFolder, copyName));
     if (!QFile::copy(messagePath, p.copy)) {
-        for (const MailMessage::Attachment& a : p.message.attachments)
-            QFile::remove(a.path);
+        removeAttachments();
         throw MailRefusal{QStringLiteral("Impossibile copiare il messaggio \"%1\": il disco potrebbe essere pieno.")
                               .arg(QFileInfo(messagePath).fileName())};
     }
+    MailDocuments::Sorted sorted;
+    try {
+        sorted = MailDocuments::sort(p.message, messagePath, waitingFolder);
+    } catch (const MailRefusal&) {
+        removeAttachments();
+        QFile::remove(p.copy);
+        throw;
+    }
+    p.documents = sorted.documents;
+    p.beside = sorted.beside;
 
     RegisterCard& c = p.card;
     const MailMessage& m = p.message;
@@ -62,11 +78,11 @@ Prepared prepare(const QString& waitingFolder, const QString& messagePath, const
     c.setValue(RegisterCard::Oggetto, m.subject);
     if (m.date.isValid())
         c.setValue(RegisterCard::DataRic, m.date.date().toString(QStringLiteral("dd/MM/yyyy")));
-    c.setValue(RegisterCard::Note, noteOf(m));
+    c.setValue(RegisterCard::Note, noteOf(m, sorted));
     c.setValue(RegisterCard::Copia, QFileInfo(p.copy).fileName());
-    for (int i = 0; i < kDocumentSlots && i < m.attachments.size(); ++i) {
-        c.setValue(RegisterCard::File01 + i, QFileInfo(m.attachments[i].path).fileName());
-        c.setValue(RegisterCard::Desc01 + i, m.attachments[i].name);
+    for (int i = 0; i < kDocumentSlots && i < p.documents.size(); ++i) {
+        c.setValue(RegisterCard::File01 + i, QFileInfo(p.documents[i].path).fileName());
+        c.setValue(RegisterCard::Desc01 + i, p.documents[i].name);
     }
     return p;
 }
@@ -74,7 +90,7 @@ Prepared prepare(const QString& waitingFolder, const QString& messagePath, const
 QStringList waitingFiles(const Prepared& p)
 {
     QStringList files{p.copy};
-    for (const MailMessage::Attachment& a : p.message.attachments)
+    for (const MailMessage::Attachment& a : p.documents + p.beside)
         files << a.path;
     return files;
 }

@@ -7,23 +7,27 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A new register card made from a message file: the message itself becomes the card's digital copy and its first
-// three attachments the further documents (further attachments are kept beside them and named in the note). The
-// files wait in a folder of the caller's until the register book stores the card and copies them into the program's
-// attachments folder, so a card given up leaves nothing behind and a failed save can be tried again.
+// A new register card made from a message file: the message itself becomes the card's digital copy and the first
+// three of its documents, ranked (MailDocuments), the further documents; further files are kept beside them and named
+// in the note, and so is a detached signature, which is never a document. The files wait in a folder of the caller's
+// until the register book stores the card and copies them into the program's attachments folder, so a card given up
+// leaves nothing behind and a failed save can be tried again.
 namespace MailRegistration {
 
 struct Prepared
 {
     RegisterCard card;   // "In entrata", sender, sender's address, subject, date of receipt, note, documents
-    MailMessage message; // as read; its attachments wait in the waiting folder
-    QString copy;        // the message file's copy, waiting beside them
+    MailMessage message; // as read (a winmail.dat among its attachments is gone once its files were taken out)
+    QString copy;        // the message file's copy, waiting beside the files
+    QList<MailMessage::Attachment> documents; // ranked: File01 to File03, then those the note names
+    QList<MailMessage::Attachment> beside;    // kept with the copy and named in the note, never documents
 };
 
 // Reads `messagePath` into `waitingFolder` (which must exist and be empty). Throws MailRefusal, leaving nothing there.
 Prepared prepare(const QString& waitingFolder, const QString& messagePath, const QDate& today);
 
-// The waiting files in the order the register book keeps them: the message's copy, then its attachments.
+// The waiting files in the order the register book keeps them: the message's copy, its documents, then the files
+// kept beside the copy.
 QStringList waitingFiles(const Prepared& prepared);
 
 // A folder where a message's files wait, inside the program's folder (".plicario-attesa-XXXXXX"), removed with its
