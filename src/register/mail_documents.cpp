@@ -25,9 +25,20 @@ const QStringList kDocuments{QStringLiteral("pdf"),  QStringLiteral("p7m"),  QSt
 const QStringList kPictures{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                             QStringLiteral("gif"), QStringLiteral("bmp"),  QStringLiteral("webp")};
 
+// By its name; a name that tells nothing leaves it to the type the message declares, so that a signature or an HTML
+// text sent without a telling name is still known.
 Kind kindOfFile(const MailMessage::Attachment& a)
 {
-    return MailDocuments::kindOf(a.name.isEmpty() ? QFileInfo(a.path).fileName() : a.name);
+    const Kind byName = MailDocuments::kindOf(a.name.isEmpty() ? QFileInfo(a.path).fileName() : a.name);
+    if (byName != Kind::Other)
+        return byName;
+    if (a.mimeType == u"application/pkcs7-signature" || a.mimeType == u"application/x-pkcs7-signature")
+        return Kind::Signature;
+    if (a.mimeType == u"text/html")
+        return Kind::BodyPiece;
+    if (a.mimeType.startsWith(u"image/"))
+        return Kind::Picture;
+    return Kind::Other;
 }
 
 QString fileName(const MailMessage::Attachment& a)

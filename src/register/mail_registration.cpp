@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kDocumentSlots = 3;
 
-// The card's note: the certified mail's identity, what could not be read and the files kept beside the copy, then
-// the documents beyond the card's three.
+// The card's note: the certified mail's identity, what could not be read (by the reader, then of the files it
+// wrote) and the files kept beside the copy, then the documents beyond the card's three.
 QString noteOf(const MailMessage& m, const MailDocuments::Sorted& sorted)
 {
     QStringList parts;
@@ -26,7 +26,7 @@ QString noteOf(const MailMessage& m, const MailDocuments::Sorted& sorted)
         pec += m.certified->signedByProvider ? QStringLiteral(", firmata dal gestore)") : QStringLiteral(")");
         parts << pec;
     }
-    parts << sorted.notes;
+    parts << m.problems << sorted.notes;
     if (sorted.documents.size() > kDocumentSlots) {
         QStringList others;
         for (qsizetype i = kDocumentSlots; i < sorted.documents.size(); ++i)

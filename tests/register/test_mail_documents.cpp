@@ -255,6 +255,28 @@ private Q_SLOTS:
             << QStringList{"offerta.docx", "IT01234567890_00042.xml.p7m", ""} << "Firma separata: smime.p7s"
             << QList<Kept>{{"offerta.docx", offer}, {"IT01234567890_00042.xml.p7m", invoice}, {"smime.p7s", signature}};
 
+        const QByteArray nameless = binary(12, 900);
+        QTest::newRow("signature without a name")
+            << message(multipart("multipart/signed; protocol=\"application/pkcs7-signature\"", "sig",
+                                 {multipart("multipart/mixed", "inner",
+                                            {textPart("Offerta."), filePart("application/pdf", "offerta.pdf", offer)}),
+                                  "Content-Type: application/pkcs7-signature\r\nContent-Transfer-Encoding: base64\r\n"
+                                  "Content-Disposition: attachment\r\n\r\n" +
+                                      base64Lines(nameless)}))
+            << QStringList{"offerta.pdf", "", ""} << QStringList{"offerta.pdf", "", ""} << "Firma separata: allegato"
+            << QList<Kept>{{"offerta.pdf", offer}, {"allegato", nameless}};
+
+        // What the reader could not read comes first in the note, then what the documents could not give.
+        QTest::newRow("a reader's problem and a signature")
+            << message(multipart("multipart/mixed", "mix",
+                                 {"Content-Type: multipart/alternative; boundary=\"alt\"\r\n\r\n--alt--\r\n",
+                                  filePart("application/pdf", "Ordine 118.pdf", order),
+                                  filePart("application/pkcs7-signature", "smime.p7s", signature)}))
+            << QStringList{"Ordine 118.pdf", "", ""} << QStringList{"Ordine 118.pdf", "", ""}
+            << "struttura MIME incompleta: la parte multipart/alternative non contiene alcuna parte; "
+               "Firma separata: smime.p7s"
+            << QList<Kept>{{"Ordine 118.pdf", order}, {"smime.p7s", signature}};
+
         QTest::newRow("winmail.dat with two files")
             << withWinmail(winmail()) << QStringList{kOfferName, "listino.xlsx", "image001.jpg"}
             << QStringList{kOfferName, "listino.xlsx", "image001.jpg"} << QString()
