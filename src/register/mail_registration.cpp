@@ -20,7 +20,9 @@ QString noteOf(const MailMessage& m, const MailDocuments::Sorted& sorted)
 {
     QStringList parts;
     if (m.certified) {
-        QString pec = QStringLiteral("PEC %1 (%2").arg(m.certified->id, m.certified->kind);
+        // An envelope without the provider's data has no id; its problems say so.
+        QString pec = m.certified->id.isEmpty() ? QStringLiteral("PEC (%1").arg(m.certified->kind)
+                                                : QStringLiteral("PEC %1 (%2").arg(m.certified->id, m.certified->kind);
         if (!m.certified->provider.isEmpty())
             pec += QStringLiteral(", gestore %1").arg(m.certified->provider);
         pec += m.certified->signedByProvider ? QStringLiteral(", firmata dal gestore)") : QStringLiteral(")");

@@ -371,6 +371,19 @@ private Q_SLOTS:
         QCOMPARE(present, names);
     }
 
+    // A certified envelope that lost the provider's data has no id to name: the note says what is missing.
+    void certifiedEnvelopeWithoutProviderData()
+    {
+        QTemporaryDir dir;
+        const MailRegistration::Prepared p =
+            MailRegistration::prepare(dir.path(), fixture("pec_no_daticert.eml"), QDate(2026, 3, 17));
+        QCOMPARE(p.card.value(RegisterCard::Note),
+                 QStringLiteral("PEC (posta-certificata, firmata dal gestore); busta di posta certificata senza i dati "
+                                "del gestore (daticert.xml): identificativo, gestore e data di consegna non "
+                                "disponibili"));
+        QCOMPARE(p.card.value(RegisterCard::File01), QStringLiteral("istanza.pdf"));
+    }
+
     // The batch tool's standard output stays one JSON object when libytnef complains of a damaged winmail.dat.
     void damagedWinmailLeavesTheBatchToolsOutputClean()
     {
