@@ -213,6 +213,12 @@ QStringList mailRegisterParagraphs()
             "messaggio diventa la copia digitale e i primi tre allegati gli ulteriori documenti; dopo aver "
             "completato categoria e ufficio si salva la scheda come di consueto. Le ricevute della posta "
             "certificata non si protocollano."),
+        QStringLiteral("Il pulsante Posta da protocollare (Ctrl+Shift+P) elenca i messaggi della casella di posta "
+                       "dell'ufficio non ancora protocollati, dal più recente, e protocolla quelli scelti, ciascuno "
+                       "con una scheda propria; le ricevute della posta certificata sono elencate a parte e non si "
+                       "protocollano, e un messaggio già protocollato non lo è una seconda volta. Server, porta, "
+                       "utente e cartella della casella si impostano con il pulsante Impostazioni casella; la "
+                       "password è chiesta una volta per sessione e non viene salvata."),
         QStringLiteral("Il pulsante Registro giornaliero (Ctrl+Shift+G) produce il registro di un giorno scelto sul "
                        "calendario: i documenti protocollati quel giorno, come li riporta lo storico, in ordine di "
                        "numero, con le impronte dei loro allegati, la data di registrazione quando è diversa da quel "

@@ -96,7 +96,9 @@ private Q_SLOTS:
                                  << "Comunicazione orari uffici";
         QTest::newRow("receipt") << QStringList{"register-mail", "2026", fixture("pec_acceptance.eml")} << 2
                                  << "ricevuta della posta certificata";
-        QTest::newRow("damaged") << QStringList{"register-mail", "2026", fixture("damaged.eml")} << 2 << "danneggiato";
+        // A message cut short is read from what it carries, the note naming what is missing.
+        QTest::newRow("damaged, dry run") << QStringList{"register-mail", "2026", fixture("damaged.eml"), "--dry-run"}
+                                          << 0 << "incomplet";
         QTest::newRow("missing file") << QStringList{"register-mail", "2026", fixture("assente.eml")} << 2
                                       << "non è un file di messaggio";
         QTest::newRow("bad year") << QStringList{"register-mail", "26", fixture("attachments.eml")} << 2
