@@ -111,9 +111,13 @@ RegisterBook::~RegisterBook()
             QFile::remove(QDir(Attachments::folderPath(m_programFolder)).filePath(name));
         removeDocumentsNote();
     }
-    // Removed while still locked: another process waiting for it finds the path gone and opens it afresh.
-    if (m_created && m_file->count() == 0 && m_journal && m_journal->journalBytes() == 0)
-        QFile::remove(m_path);
+    // Removed while still locked: another process waiting for it finds the path gone and opens it afresh. A destructor
+    // must not throw: a file that cannot even be measured is left as it is.
+    try {
+        if (m_created && m_file->count() == 0 && m_journal && m_journal->journalBytes() == 0)
+            QFile::remove(m_path);
+    } catch (const ArchiveAccessError&) {
+    }
 }
 
 void RegisterBook::checkJournal()
