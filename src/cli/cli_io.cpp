@@ -1,5 +1,7 @@
 #include "cli/cli_io.h"
 
+#include "cli/json_lines.h"
+
 #include "common/errors.h"
 
 #include <algorithm>
@@ -88,6 +90,19 @@ bool LineReader::nextNonBlank(QByteArray& line)
         if (!line.trimmed().isEmpty())
             return true;
     return false;
+}
+
+QString readPasswordLine()
+{
+    QByteArray input = readStdin();
+    // One line: the line end is not part of the password.
+    if (input.endsWith('\n'))
+        input.chop(1);
+    if (input.endsWith('\r'))
+        input.chop(1);
+    if (input.contains('\n'))
+        throw UsageError{QStringLiteral("La password deve stare su una sola riga.")};
+    return QString::fromUtf8(input);
 }
 
 } // namespace Cli

@@ -14,6 +14,8 @@ void out(const QByteArray& bytes);
 void finishOut();
 // Reads all of standard input (for the small inputs: a password, the lines of a list).
 QByteArray readStdin();
+// A password given on standard input: one line, without its line end. Throws UsageError for more than one line.
+QString readPasswordLine();
 
 // A text from the user's input, as messages echo it: at most 80 characters, control characters shown as '?'.
 QString echo(const QString& text);

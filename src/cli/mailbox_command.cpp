@@ -57,15 +57,7 @@ Options parse(const QStringList& args)
 
 QString password()
 {
-    QByteArray input = Cli::readStdin();
-    // One line: the line end is not part of the password.
-    if (input.endsWith('\n'))
-        input.chop(1);
-    if (input.endsWith('\r'))
-        input.chop(1);
-    if (input.contains('\n'))
-        throw UsageError{QStringLiteral("La password deve stare su una sola riga.")};
-    return QString::fromUtf8(input);
+    return Cli::readPasswordLine();
 }
 
 QString resultText(MailboxRegistration::Outcome::Result result)

@@ -20,15 +20,7 @@ int runPassword(const CliContext& ctx)
 {
     if (ctx.args.size() != 1 || ctx.args[0] != u"set")
         throw UsageError{QStringLiteral("Uso: password set (la nuova password sullo standard input).")};
-    QByteArray input = Cli::readStdin();
-    // One line: the line end is not part of the password.
-    if (input.endsWith('\n'))
-        input.chop(1);
-    if (input.endsWith('\r'))
-        input.chop(1);
-    if (input.contains('\n'))
-        throw UsageError{QStringLiteral("La password deve stare su una sola riga.")};
-    const QString password = QString::fromUtf8(input);
+    const QString password = Cli::readPasswordLine();
     if (PasswordStore::canonical(password).isEmpty())
         throw UsageError{QStringLiteral("La password non può essere vuota.")};
     // The login takes only what can be typed into it: no control character anywhere, not even at the ends.
